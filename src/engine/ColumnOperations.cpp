@@ -1,0 +1,296 @@
+#include "engine/ColumnType.h"
+#include "engine/DataModule.h"
+#include "engine/EngineState.h"
+#include "engine/firebird/FbStatus.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "platform/UserInterface.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+using platform::upperAscii;
+
+namespace {
+
+// RDB$FIELDS.RDB$FIELD_TYPE of the date and time types.
+constexpr std::int64_t kDateType = 12;
+constexpr std::int64_t kTimeType = 13;
+constexpr std::int64_t kTimestampType = 35;
+
+constexpr int kSecondsPerDay = 86400;
+// Enough digits for every day from 01.01.0001 to 31.12.9999 around the base day.
+constexpr std::size_t kMostDayDigits = 7;
+
+// A moment as the program's callers write dates: a day and the seconds into it.
+struct Moment {
+    std::chrono::sys_days day;
+    int seconds = 0;
+};
+
+constexpr std::chrono::sys_days kBaseDay{std::chrono::year{1899} / 12 / 30};
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+int toInt(std::string_view digits) {
+    int value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+// A day count from 30.12.1899; the fraction is the time of day, also for
+// negative counts, where only the whole days count backwards.
+std::optional<Moment> momentFromNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    const auto separator = text.find_first_of(".,");
+    const std::string_view whole = text.substr(0, separator);
+    const std::string_view fraction =
+        separator == std::string_view::npos ? std::string_view() : text.substr(separator + 1);
+    if (!allDigits(whole) || whole.size() > kMostDayDigits ||
+        (separator != std::string_view::npos && !allDigits(fraction))) {
+        return std::nullopt;
+    }
+    double dayFraction = 0;
+    if (!fraction.empty()) {
+        const std::string decimal = "0." + std::string(fraction);
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), dayFraction);
+    }
+    const int days = toInt(whole);
+    const int seconds = std::min(static_cast<int>(std::lround(dayFraction * kSecondsPerDay)), kSecondsPerDay - 1);
+    return Moment{kBaseDay + std::chrono::days{negative ? -days : days}, seconds};
+}
+
+// "dd.MM.yyyy"; a one-digit day or month is taken too.
+std::optional<Moment> momentFromDate(std::string_view text) {
+    const auto first = text.find('.');
+    const auto second = text.find('.', first == std::string_view::npos ? first : first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view day = text.substr(0, first);
+    const std::string_view month = text.substr(first + 1, second - first - 1);
+    const std::string_view year = text.substr(second + 1);
+    if (!allDigits(day) || day.size() > 2 || !allDigits(month) || month.size() > 2 || !allDigits(year) ||
+        year.size() != 4) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{toInt(year)},
+                                           std::chrono::month{static_cast<unsigned>(toInt(month))},
+                                           std::chrono::day{static_cast<unsigned>(toInt(day))}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return Moment{std::chrono::sys_days{date}, 0};
+}
+
+std::optional<Moment> momentFrom(std::string_view text) {
+    auto moment = momentFromNumber(text);
+    if (!moment) {
+        moment = momentFromDate(text);
+    }
+    if (!moment) {
+        return std::nullopt;
+    }
+    // Firebird keeps years 1 to 9999 only.
+    const int year = static_cast<int>(std::chrono::year_month_day{moment->day}.year());
+    if (year < 1 || year > 9999) {
+        return std::nullopt;
+    }
+    return moment;
+}
+
+fb::Date dateOf(const Moment& moment) {
+    const std::chrono::year_month_day date{moment.day};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+fb::Timestamp timestampOf(const Moment& moment) {
+    const fb::Date date = dateOf(moment);
+    return {{date.year, date.month, date.day, moment.seconds / 3600, moment.seconds / 60 % 60, moment.seconds % 60}};
+}
+
+// TIME travels as text: the value types the query binds have no time of day alone.
+std::string timeOf(const Moment& moment) { return platform::formatTime(timestampOf(moment).value); }
+
+std::optional<fb::SqlValue> convertedFor(std::int64_t fieldType, const std::string& cValue) {
+    if (fieldType != kDateType && fieldType != kTimeType && fieldType != kTimestampType) {
+        return fb::SqlValue{cValue};
+    }
+    const auto moment = momentFrom(cValue);
+    if (!moment) {
+        return std::nullopt;
+    }
+    if (fieldType == kDateType) {
+        return fb::SqlValue{dateOf(*moment)};
+    }
+    if (fieldType == kTimeType) {
+        return fb::SqlValue{timeOf(*moment)};
+    }
+    return fb::SqlValue{timestampOf(*moment)};
+}
+
+} // namespace
+
+std::optional<fb::SqlValue> TDM1::columnValue(const std::string& nameTable, const std::string& nameColumn,
+                                              const std::string& cValue) {
+    std::int64_t fieldType = 0;
+    try {
+        IBQueryRead.close();
+        IBTrRead.start();
+        IBQueryRead.SQL = {"SELECT F.RDB$FIELD_TYPE", "FROM RDB$RELATION_FIELDS R",
+                           "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE",
+                           "WHERE R.RDB$RELATION_NAME = :p0 AND R.RDB$FIELD_NAME = :p1"};
+        IBQueryRead.Params = {upperAscii(nameTable), upperAscii(nameColumn)};
+        IBQueryRead.open();
+        // No row: a missing column, which the update itself then reports.
+        fieldType = IBQueryRead.eof() ? 0 : IBQueryRead.fieldAsInteger(0);
+        IBQueryRead.close();
+        IBTrRead.commit();
+    } catch (const fb::FbError&) {
+        IBQueryRead.close();
+        IBTrRead.rollback();
+        return std::nullopt;
+    }
+    return convertedFor(fieldType, cValue);
+}
+
+void TDM1::fc_ColumnAdd(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
+                        int NumberPos) {
+    if (control_Column(NameTable, ColName)) {
+        inc_KolvoStep(1);
+        return;
+    }
+    std::string type = ColType;
+    try {
+        fc_ColumnType(type);
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    if (!committedWrite([&] { executeInWrite({"ALTER TABLE " + NameTable, "ADD " + ColName + " " + type}); })) {
+        return;
+    }
+    // A failed move leaves the column at the end, which still counts as added.
+    if (NumberPos >= 1) {
+        fc_ColumnPereNumber(NameTable, ColName, NumberPos);
+    }
+    inc_KolvoStep(1);
+}
+
+void TDM1::fc_ColumnDelete(const std::string& NameTable, const std::string& ColName) {
+    if (control_Column(NameTable, ColName) &&
+        !committedWrite([&] { executeInWrite({"ALTER TABLE " + NameTable, "DROP " + ColName}); })) {
+        return;
+    }
+    inc_KolvoStep(1);
+}
+
+void TDM1::fc_ColumnPereName(const std::string& NameTable, const std::string& ColNameOld,
+                             const std::string& ColNameNew) {
+    if (!control_Column(NameTable, ColNameOld)) {
+        inc_KolvoStep(1);
+        return;
+    }
+    std::optional<std::int64_t> savedGenerator;
+    if (!committedWrite([&] { savedGenerator = detachKeyGenerator(NameTable, ColNameOld); })) {
+        return;
+    }
+    // A generator detached above stays dropped when the rename fails.
+    if (!committedWrite([&] {
+            executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColNameOld + " TO " + ColNameNew});
+        })) {
+        return;
+    }
+    if (!savedGenerator) {
+        inc_KolvoStep(1);
+        return;
+    }
+    if (committedWrite([&] { createKeyGenerator(upperAscii(NameTable), ColNameNew, *savedGenerator); })) {
+        inc_KolvoStep(1);
+    }
+}
+
+std::optional<std::int64_t> TDM1::detachKeyGenerator(const std::string& NameTable, const std::string& column) {
+    const std::string table = upperAscii(NameTable);
+    if (!keyGeneratorExists({"SELECT COUNT(*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME=:p0"}, table) ||
+        !keyTriggerBelongsTo({"SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS", "WHERE RDB$TRIGGER_NAME=:p0"}, table,
+                             column)) {
+        return std::nullopt;
+    }
+    const std::string readValue = "SELECT GEN_ID (GEN_" + table + ", 0) FROM RDB$DATABASE";
+    std::int64_t saved = 0;
+    try {
+        saved = openInWrite({readValue}).fieldAsInteger(0);
+    } catch (const fb::FbError&) {
+        platform::ui().showMessage(IBDatabase1.path() + "\r\r" + readValue);
+        // Going on from the highest key in use hands out no key twice.
+        saved = openInWrite({"SELECT MAX(" + column + ")", "FROM " + NameTable}).fieldAsInteger(0);
+    }
+    executeIgnoringError({"DROP TRIGGER BI_" + table});
+    executeIgnoringError({"DROP GENERATOR GEN_" + table});
+    return saved;
+}
+
+void TDM1::fc_ColumnPereType(const std::string& NameTable, const std::string& ColName, const std::string& NewType) {
+    if (!control_Column(NameTable, ColName)) {
+        inc_KolvoStep(1);
+        return;
+    }
+    std::string type = NewType;
+    // Left unguarded on purpose: an empty type reaches the caller.
+    fc_ColumnType(type);
+    if (committedWrite([&] {
+            executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
+        })) {
+        inc_KolvoStep(1);
+    }
+}
+
+void TDM1::fc_ColumnPereNumber(const std::string& NameTable, const std::string& ColName, int NumberPos) {
+    // Never counts a step: fc_ColumnAdd counts for it, and the packs expect no step from a direct call.
+    if (!control_Column(NameTable, ColName)) {
+        return;
+    }
+    committedWrite([&] {
+        executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName, "POSITION " + std::to_string(NumberPos)});
+    });
+}
+
+void TDM1::ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn,
+                                    const std::string& cValue, const std::string& cWHERE) {
+    const auto value = columnValue(nameTable, nameColumn, cValue);
+    if (!value) {
+        return;
+    }
+    std::vector<std::string> sql = {"UPDATE " + nameTable, "SET " + nameColumn + " = :p0"};
+    if (!cWHERE.empty()) {
+        sql.push_back(cWHERE);
+    }
+    if (committedWrite([&] { executeInWrite(sql, {*value}); })) {
+        inc_KolvoStep(1);
+    }
+}
+
+void TDM1::ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn,
+                                 const std::string& newColumn, const std::string& cWHERE) {
+    // The first column named is the source, the second the target.
+    std::vector<std::string> sql = {"UPDATE " + nameTable, "SET " + newColumn + " = " + oldColumn};
+    if (!cWHERE.empty()) {
+        sql.push_back(cWHERE);
+    }
+    if (committedWrite([&] { executeInWrite(sql); })) {
+        inc_KolvoStep(1);
+    }
+}
+
+} // namespace engine
