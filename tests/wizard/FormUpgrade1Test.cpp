@@ -1,0 +1,227 @@
+#include "wizard/FormUpgrade1.h"
+
+#include "ui_FormUpgrade1.h"
+
+#include "engine/EngineState.h"
+#include "engine/ReadingWrappers.h"
+#include "environment/AliasFile.h"
+#include "environment/KvSetting.h"
+#include "environment/PreFlight.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+#include "support/TestInstallation.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using environment::kvSetting;
+using wizard::TFormUpgrade1;
+
+namespace {
+
+QStringList linesOf(const QPlainTextEdit* memo) { return memo->toPlainText().split(QLatin1Char('\n')); }
+
+// Drops the "HH:mm:ss: " in front of a run-log line.
+QStringList withoutTimes(QStringList lines) {
+    for (QString& line : lines) {
+        if (line.size() >= 10 && line[2] == QLatin1Char(':') && line[8] == QLatin1Char(':')) {
+            line = line.mid(10);
+        }
+    }
+    return lines;
+}
+
+tools::InstallationSpec stampedAt(tools::Release release, tools::Stamp stamp) {
+    tools::InstallationSpec spec;
+    spec.release = release;
+    spec.stamp = stamp;
+    return spec;
+}
+
+// A built installation read as the program reads it at start-up, up to the pre-flight.
+class WizardTest : public ::testing::Test {
+protected:
+    void build(tools::InstallationSpec spec) {
+        installation = std::make_unique<testing_support::TestInstallation>(spec);
+        engine::FirebirdVersion = 0;
+        environment::Files712 = {};
+        ASSERT_TRUE(environment::control_UpgradeFiles());
+    }
+    void TearDown() override {
+        form.reset();
+        wizard::QtUserInterface::clearShownTexts();
+        installation.reset();
+    }
+
+    // Writes a stamp into every database of the version-8 folder that exists.
+    void stampAll(int build) {
+        for (const auto& name : tools::databaseNames(tools::Release::V8)) {
+            const std::string path = installation->layout().kalver800 + name + ".fdb";
+            if (platform::fileExists(path)) {
+                tools::runScript(path, 12, "UPDATE kv_Setting SET Version = 8, ServicePack = 0, Build = " +
+                                               std::to_string(build) + ";");
+            }
+        }
+    }
+
+    // Packs that do nothing but stamp the set and move the gauge as far as a real one.
+    std::vector<run::PackStep> fakePacks(int failing = -1) {
+        auto packs = run::standardPacks();
+        for (auto& pack : packs) {
+            const int number = pack.number;
+            const int weight = pack.weight;
+            pack.wrapper = [this, number, weight, failing] {
+                ran.push_back(number);
+                if (number == failing) {
+                    return false;
+                }
+                stampAll(number);
+                engine::inc_KolvoStep(weight);
+                return true;
+            };
+        }
+        return packs;
+    }
+
+    void makeForm(std::vector<run::PackStep> packs = run::standardPacks()) {
+        run::RunHooks hooks;
+        hooks.showPicture = [this] { ++pictures; };
+        form = std::make_unique<TFormUpgrade1>(hooks, nullptr, std::move(packs));
+        form->show();
+    }
+
+    void click() { QTest::mouseClick(form->ui().Button1, Qt::LeftButton); }
+
+    // From the start page through the agreement to the end of the run.
+    void runThroughThePages() {
+        ASSERT_EQ(form->ui().PageControl1->currentWidget(), form->ui().TabSheet2);
+        click();
+        ASSERT_EQ(form->ui().PageControl1->currentWidget(), form->ui().TabSheet3);
+        EXPECT_FALSE(form->ui().Button1->isEnabled());
+        form->ui().CheckBox1->click();
+        EXPECT_TRUE(form->ui().Button1->isEnabled());
+        click();
+        ASSERT_EQ(form->ui().PageControl1->currentWidget(), form->ui().TabSheet4);
+        EXPECT_EQ(form->ui().Button1->text(), QStringLiteral("Установить"));
+        click();
+    }
+
+    std::unique_ptr<testing_support::TestInstallation> installation;
+    std::unique_ptr<TFormUpgrade1> form;
+    std::vector<int> ran;
+    int pictures = 0;
+};
+
+} // namespace
+
+TEST_F(WizardTest, AVersion8SetIsShownWithItsStampsAndLeadsOn) {
+    build(stampedAt(tools::Release::V8, {8, 0, 3}));
+    makeForm();
+    const QString dir = QString::fromStdString(kvSetting.KVDir.dirKalver);
+    EXPECT_EQ(linesOf(form->ui().Memo1), (QStringList{
+                                              "База: " + dir,
+                                              "Base.fdb:       сборка (8.00.03)",
+                                              "Config.fdb:     сборка (8.00.03)",
+                                              "System.fdb:     сборка (8.00.03)",
+                                              "Orders.fdb:     сборка (8.00.03)",
+                                              "OrdersServer.fdb: сборка (8.00.03)",
+                                              "Pellix.fdb:     сборка (8.00.03)",
+                                              "Sorvin.fdb:     сборка (8.00.03)",
+                                              "Price.fdb:      сборка (8.00.03)",
+                                              "Текущая сборка: \t8.0.3",
+                                              "Нажмите кн. Далее для продолжения установки",
+                                          }));
+    EXPECT_EQ(form->ui().PageControl1->currentWidget(), form->ui().TabSheet2);
+    EXPECT_TRUE(form->ui().Button1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Калвер. Обновление версии 8.00"));
+}
+
+TEST_F(WizardTest, ANewerUpdateStopsTheWizard) {
+    build(stampedAt(tools::Release::V8, {8, 1, 0}));
+    makeForm();
+    const QStringList lines = linesOf(form->ui().Memo1);
+    EXPECT_TRUE(lines.contains(QStringLiteral("У Вас установлено более новое обновление")));
+    EXPECT_FALSE(form->ui().Button1->isVisibleTo(form.get()));
+}
+
+TEST_F(WizardTest, AWholeRunReplacesTheSiblingsAndRecordsTheRelease) {
+    build({});
+    makeForm(fakePacks());
+    runThroughThePages();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    const QStringList log = withoutTimes(linesOf(form->ui().Memo3));
+    ASSERT_GE(log.size(), 6);
+    EXPECT_EQ(log.mid(log.size() - 6), (QStringList{"889-889", "", "", "Обновление версии 8.00 успешно завершено", "",
+                                                    "Установлена следующая конфигурация: ServicePack: 7, Build: 24"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("morfa_8.exe - переписан")));
+    EXPECT_TRUE(log.contains(QStringLiteral("kv8_h.exe - переписан")));
+    const auto user = platform::RegistryStore::open(platform::RegistryRoot::CurrentUser);
+    EXPECT_EQ(user.readInteger("SOFTWARE\\Vesk\\Калвер\\8.00", "ServicePack"), 7);
+    EXPECT_EQ(user.readInteger("SOFTWARE\\Vesk\\Калвер\\8.00", "Build"), 24);
+    EXPECT_TRUE(platform::fileExists(kvSetting.KVDir.PFVeskKalver8 + "morfa_8.exe"));
+    EXPECT_EQ(form->ui().Gauge1->value(), 0);
+    EXPECT_FALSE(form->ui().Button1->isVisibleTo(form.get()));
+}
+
+TEST_F(WizardTest, AFailingPackStopsBeforeTheSiblingsAndTheRegistry) {
+    build({});
+    wizard::QtUserInterface::answerNextBoxes({true});
+    makeForm(fakePacks(2));
+    runThroughThePages();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(wizard::QtUserInterface::shownTexts(), QStringList{"Установка невозможна\nКод: sp.02"});
+    EXPECT_FALSE(platform::fileExists(kvSetting.KVDir.PFVeskKalver8 + "morfa_8.exe"));
+    const auto user = platform::RegistryStore::open(platform::RegistryRoot::CurrentUser);
+    EXPECT_FALSE(user.readInteger("SOFTWARE\\Vesk\\Калвер\\8.00", "Build").has_value());
+    EXPECT_EQ(form->ui().Label2->text(), QString());
+}
+
+TEST_F(WizardTest, A712SetIsCopiedConvertedAndTakenAsFarAsThePacksGo) {
+    build(stampedAt(tools::Release::V712, {7, 12, 4}));
+    makeForm();
+    ASSERT_EQ(form->ui().PageControl1->currentWidget(), form->ui().TabSheet1);
+    const QStringList lines = linesOf(form->ui().Memo1);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Установка будет производиться из файлов версии 7.12:")));
+    EXPECT_EQ(lines.filter(QStringLiteral("Текущая сборка")), QStringList{"Текущая сборка: \t7.12.4"});
+
+    // An address database already in the version-8 folder is kept.
+    platform::createDirectories(kvSetting.KVDir.dirKalver);
+    platform::replaceFileContents(kvSetting.KVFile.fileKladr, "kept");
+    qobject_cast<QRadioButton*>(form->ui().RadioGroup1->findChildren<QRadioButton*>().at(1))->setChecked(true);
+    click();
+    std::string kept;
+    platform::readWholeFile(kvSetting.KVFile.fileKladr, kept);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_TRUE(platform::fileExists(kvSetting.KVFile.fileKladrMain));
+    EXPECT_TRUE(platform::fileExists(kvSetting.KVFile.FileBase));
+    EXPECT_TRUE(environment::Files712.file8);
+    EXPECT_FALSE(environment::Files712.file7);
+    EXPECT_TRUE(linesOf(form->ui().Memo1).contains(QStringLiteral("Base.fdb:       сборка (7.12.04)")));
+
+    // The conversion runs for real; the first pack this build lacks stops the run.
+    wizard::QtUserInterface::answerNextBoxes({true});
+    runThroughThePages();
+    EXPECT_EQ(pictures, 1);
+    const QStringList log = withoutTimes(linesOf(form->ui().Memo3));
+    EXPECT_TRUE(log.contains(QStringLiteral("Установлена версия 8, Service Pack 00.00"))) << log.join('\n').toStdString();
+    EXPECT_EQ(wizard::QtUserInterface::shownTexts(), QStringList{"Установка невозможна\nКод: sp.01"});
+    int v = 0, sp = 0, bb = -1;
+    ASSERT_TRUE(engine::dm_read_VersionServicePackBuild(kvSetting.KVFile.FileSystem, v, sp, bb));
+    EXPECT_EQ(std::tie(v, sp, bb), std::make_tuple(8, 0, 0));
+}
+
+TEST_F(WizardTest, LeavingFromTheChoicePageAsksFirst) {
+    build(stampedAt(tools::Release::V712, {7, 12, 4}));
+    makeForm();
+    wizard::QtUserInterface::answerNextBoxes({false});
+    click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(wizard::QtUserInterface::shownTexts(), QStringList{"Вы хотите выйти из программы модернизации?"});
+    wizard::QtUserInterface::answerNextBoxes({true});
+    click();
+    EXPECT_FALSE(form->isVisible());
+}

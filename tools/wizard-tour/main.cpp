@@ -1,0 +1,35 @@
+// The program with a guide: the real start-up and wizard, with the pages gone
+// through by the guide instead of a person. Pictures go to the folder given.
+#include "WizardTour.h"
+
+#include "app/StartUp.h"
+#include "platform/UserInterface.h"
+#include "wizard/FormUpgrade1.h"
+#include "wizard/QtUserInterface.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: wizard-tour PICTURE-FOLDER" << std::endl;
+        return 2;
+    }
+    const QString pictureFolder = QString::fromLocal8Bit(argv[1]);
+    wizard::QtUserInterface userInterface;
+    platform::setUserInterface(&userInterface);
+    WizardTour tour(pictureFolder);
+    app::StartUp* running = nullptr;
+    app::StartUpSeams seams;
+    seams.messageLoop = [&running, &tour] {
+        auto* form = dynamic_cast<wizard::TFormUpgrade1*>(running->wizard());
+        return form ? tour.run(*form) : 1;
+    };
+    app::StartUp startUp(seams);
+    running = &startUp;
+    const int code = startUp.run();
+    platform::setUserInterface(nullptr);
+    return code;
+}
