@@ -1,0 +1,147 @@
+// The server that holds the server Orders database lets the run's attachment go while a pack works
+// on it, as a server that stops does: the run ends as a failed one and the restore gives back every
+// database as the backup took it. (The test server is shared by other tests, so it is not stopped;
+// the server ends the run's attachment instead, which the client meets in the same way.)
+#include "InstallationBuilder.h"
+#include "ServerSupport.h"
+#include "engine/firebird/Connection.h"
+#include "engine/firebird/Query.h"
+#include "engine/firebird/Transaction.h"
+#include "environment/DatabasePassword.h"
+#include "platform/FileSystem.h"
+#include "support/TestInstallation.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <grp.h>
+#include <pwd.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kNumberFirm = 12;
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text) {
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return result + "'";
+}
+
+int attachmentsOf(engine::fb::Connection& admin, const std::string& user) {
+    engine::fb::Transaction transaction(admin, engine::fb::Transaction::readParameters());
+    engine::fb::Query count(transaction);
+    count.SQL = {"SELECT COUNT(*) FROM MON$ATTACHMENTS", "WHERE MON$USER = :p0"};
+    count.Params = {user};
+    count.open();
+    const auto attachments = static_cast<int>(count.fieldAsInteger(0));
+    count.close();
+    transaction.commit();
+    return attachments;
+}
+
+// Ends every attachment of the user to the database; true when there was one.
+bool endAttachmentsOf(engine::fb::Connection& admin, const std::string& user) {
+    if (attachmentsOf(admin, user) == 0) {
+        return false;
+    }
+    server_testing::executeOn(admin, "DELETE FROM MON$ATTACHMENTS WHERE MON$USER = :p0", {user});
+    return true;
+}
+
+TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
+    if (server_testing::environmentValue("ZURUZOD_TEST_SERVER").empty()) {
+        GTEST_SKIP() << server_testing::kNoServer;
+    }
+    const std::string password = server_testing::sysdbaPassword();
+    ASSERT_FALSE(password.empty()) << "ZURUZOD_TEST_SERVER is set but no SYSDBA password is given";
+    server_testing::AccountLock accountLock;
+
+    testing_support::TempDir dir;
+    tools::InstallationSpec spec;
+    spec.root = dir.path();
+    spec.numberFirm = kNumberFirm;
+    const tools::InstallationLayout layout = tools::buildInstallation(spec);
+    const std::string serverOrders = tools::databasePath(layout, tools::Release::V8, "OrdersServer");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+                                 std::filesystem::perm_options::add);
+    const passwd* account = getpwnam("firebird");
+    const group* accountGroup = getgrnam("firebird");
+    if (geteuid() == 0 && account && accountGroup) {
+        ASSERT_EQ(chown(serverOrders.c_str(), account->pw_uid, accountGroup->gr_gid), 0);
+    }
+    const std::string user = environment::databaseUser(kNumberFirm);
+    const std::string out = dir.path() + "headless.out";
+    const std::string headless = "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) +
+                                 " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
+                                 " XDG_RUNTIME_DIR=" + quoted(layout.machineConfig) + " " + quoted(UPGRADE_HEADLESS);
+
+    engine::fb::Connection admin;
+    admin.attach("localhost:" + serverOrders, {"user_name=SYSDBA", "password=" + password});
+    server_testing::executeOn(admin, "CREATE OR ALTER USER \"" + user + "\" PASSWORD '" +
+                                         environment::databasePassword(kNumberFirm) + "' USING PLUGIN Srp");
+    std::atomic<int> status{-1};
+    std::thread run([&] {
+        const int raw = std::system((headless + " >" + quoted(out) + " 2>&1 </dev/null").c_str());
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+    });
+    // Once the backup is taken and a pack has begun, the first attachment of the run to the
+    // server Orders database is ended.
+    bool ended = false;
+    while (status == -1 && !ended) {
+        std::string said;
+        platform::readWholeFile(out, said);
+        if (said.find("Начало установки Service Pack") != std::string::npos) {
+            ended = endAttachmentsOf(admin, user);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.join();
+    admin.close();
+    std::string said;
+    platform::readWholeFile(out, said);
+    ASSERT_TRUE(ended) << said;
+
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find("upgrade-headless --restore"), std::string::npos) << said;
+    std::string events;
+    for (const auto& entry : std::filesystem::directory_iterator(layout.infoDir)) {
+        std::string part;
+        platform::readWholeFile(entry.path().string(), part);
+        events += part;
+    }
+    EXPECT_NE(events.find("*493 zuruzod 8e: " + serverOrders), std::string::npos) << events;
+
+    std::string marker;
+    ASSERT_TRUE(platform::readWholeFile(layout.dataRoot + "zuruzod-upgrade-run.txt", marker));
+    const int restored = std::system((headless + " --restore >" + quoted(out) + " 2>&1 </dev/null").c_str());
+    EXPECT_EQ(WIFEXITED(restored) ? WEXITSTATUS(restored) : -2, 4);
+    std::istringstream lines(marker);
+    std::string line;
+    std::getline(lines, line);
+    int compared = 0;
+    while (std::getline(lines, line)) {
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        std::string now, kept;
+        ASSERT_TRUE(platform::readWholeFile(line.substr(0, tab), now)) << line;
+        ASSERT_TRUE(platform::readWholeFile(line.substr(tab + 1), kept)) << line;
+        EXPECT_TRUE(now == kept) << line.substr(0, tab) << " differs from its copy taken before the run";
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(layout.databases.size()));
+
+    engine::fb::Connection cleanUp;
+    cleanUp.attach("localhost:" + serverOrders, {"user_name=SYSDBA", "password=" + password});
+    server_testing::executeOn(cleanUp, "DROP USER \"" + user + "\"");
+}
+
+} // namespace
