@@ -1,5 +1,4 @@
 #include "engine/DataModule.h"
-#include "engine/EngineState.h"
 #include "engine/ReadScope.h"
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/SqlText.h"
@@ -7,14 +6,8 @@
 
 namespace engine {
 
-bool TDM1::control_Tablel(const std::string& NameTable) {
-    return catalogueHas({"SELECT COUNT (*)", "FROM RDB$RELATIONS", "WHERE (RDB$RELATION_NAME = :p0)"},
-                        {platform::upperAscii(NameTable)});
-}
-
-int TDM1::ft_TableReadRecordCount(const std::string& NameTable, const std::string& cWhere) {
+std::optional<int> TDM1::ft_TableReadRecordCount(const std::string& NameTable, const std::string& cWhere) {
     fb::plainIdentifier(NameTable);
-    int result = 0;
     try {
         ReadScope read(IBQueryRead, IBTrRead, OnFailure::RollBack);
         IBQueryRead.SQL = {"SELECT COUNT (*)", "FROM " + NameTable};
@@ -23,16 +16,16 @@ int TDM1::ft_TableReadRecordCount(const std::string& NameTable, const std::strin
         }
         IBQueryRead.Params.clear();
         IBQueryRead.open();
-        result = static_cast<int>(IBQueryRead.fieldAsInteger(0));
+        const int result = static_cast<int>(IBQueryRead.fieldAsInteger(0));
         read.finish();
-        inc_KolvoStep(1);
+        return result;
     } catch (const fb::FbError& error) {
         logFailure("SELECT COUNT (*) FROM " + NameTable + (cWhere.empty() ? "" : " WHERE " + cWhere), error);
+        return std::nullopt;
     }
-    return result;
 }
 
-int TDM1::ft_TableReadValueGenerator(const std::string& nameTable) {
+std::optional<int> TDM1::ft_TableReadValueGenerator(const std::string& nameTable) {
     fb::plainIdentifier(nameTable);
     const std::string generator = "GEN_" + platform::upperAscii(nameTable);
     try {
@@ -43,31 +36,30 @@ int TDM1::ft_TableReadValueGenerator(const std::string& nameTable) {
         const auto count = IBQueryRead.fieldAsInteger(0);
         IBQueryRead.close();
         if (count == 0) {
-            return -1;
+            return std::nullopt;
         }
         IBQueryRead.SQL = {"SELECT", "GEN_ID (" + generator + ",0)", "FROM RDB$DATABASE"};
         IBQueryRead.Params.clear();
         IBQueryRead.open();
         const auto value = IBQueryRead.fieldAsInteger(0);
         read.finish();
-        inc_KolvoStep(1);
         return static_cast<int>(value);
     } catch (const fb::FbError& error) {
         logFailure("GEN_ID (" + generator + ",0)", error);
-        return -1;
+        return std::nullopt;
     }
 }
 
-bool TDM1::ft_TableRowNULL(const std::string& NameTable, const std::string& cWHERE) {
+int TDM1::ft_TableRowNULL(const std::string& NameTable, const std::string& cWHERE) {
     fb::plainIdentifier(NameTable);
     std::vector<std::string> sql = {"DELETE", "FROM " + NameTable};
     if (!cWHERE.empty()) {
         sql.push_back(cWHERE);
     }
-    committedWrite([&] { executeInWrite(sql); });
-    // Counted whether or not the rows went: callers rely on the fixed weight.
-    inc_KolvoStep(1);
-    return false;
+    // Counted also when Firebird refuses the deletion (a table that is not there): callers rely on
+    // the fixed weight. A passing failure (a full disk, a lock) leaves the rows there and counts
+    // nothing, so that the pack fails and a run after it deletes them.
+    return write([&] { executeInWrite(sql); }) == Written::Failed ? 0 : 1;
 }
 
 } // namespace engine

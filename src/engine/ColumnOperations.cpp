@@ -1,6 +1,5 @@
 #include "engine/ColumnType.h"
 #include "engine/DataModule.h"
-#include "engine/EngineState.h"
 #include "engine/ReadScope.h"
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/SqlText.h"
@@ -137,68 +136,87 @@ std::optional<fb::SqlValue> TDM1::columnValue(const std::string& nameTable, cons
     return convertedFor(fieldType, cValue);
 }
 
-void TDM1::fc_ColumnAdd(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
-                        int NumberPos) {
+int TDM1::fc_ColumnAdd(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
+                       int NumberPos) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(ColName);
-    if (control_Column(NameTable, ColName)) {
-        inc_KolvoStep(1);
-        return;
+    const auto present = columnPresent(NameTable, ColName);
+    if (!present) {
+        return 0;
     }
+    return *present ? 1 : addColumn(NameTable, ColName, ColType, NumberPos);
+}
+
+int TDM1::addColumn(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
+                    int NumberPos) {
+    fb::plainIdentifier(NameTable);
+    fb::plainIdentifier(ColName);
     std::string type = ColType;
     try {
         fc_ColumnType(type);
     } catch (const std::invalid_argument& error) {
         logFailure(fb::joinLines({"ALTER TABLE " + NameTable, "ADD " + ColName + " " + ColType}), error);
-        return;
+        return 0;
     }
-    if (!committedWrite([&] { executeInWrite({"ALTER TABLE " + NameTable, "ADD " + ColName + " " + type}); })) {
-        return;
-    }
-    // A failed move leaves the column at the end, which still counts as added.
-    if (NumberPos >= 1) {
-        fc_ColumnPereNumber(NameTable, ColName, NumberPos);
-    }
-    inc_KolvoStep(1);
+    // The column and its place go in one transaction: a column left at the end by a move that
+    // failed would count as added, and no later run would look at its place again. Firebird
+    // puts a column asked for past the last place at the end, so a move fails only for a
+    // passing cause (a full disk, a lock, a lost server).
+    const bool added = committedWrite([&] {
+        executeInWrite({"ALTER TABLE " + NameTable, "ADD " + ColName + " " + type});
+        if (NumberPos >= 1) {
+            executeInWrite(
+                {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName, "POSITION " + std::to_string(NumberPos)});
+        }
+    });
+    return added ? 1 : 0;
 }
 
-void TDM1::fc_ColumnDelete(const std::string& NameTable, const std::string& ColName) {
+int TDM1::fc_ColumnDelete(const std::string& NameTable, const std::string& ColName) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(ColName);
-    if (control_Column(NameTable, ColName) && !committedWrite([&] {
-            executeInWrite({"ALTER TABLE " + NameTable, "DROP " + ColName});
-        })) {
-        return;
+    const auto present = columnPresent(NameTable, ColName);
+    if (!present) {
+        return 0;
     }
-    inc_KolvoStep(1);
+    return *present ? dropColumn(NameTable, ColName) : 1;
 }
 
-void TDM1::fc_ColumnPereName(const std::string& NameTable, const std::string& ColNameOld,
-                             const std::string& ColNameNew) {
+int TDM1::dropColumn(const std::string& NameTable, const std::string& ColName) {
+    fb::plainIdentifier(NameTable);
+    fb::plainIdentifier(ColName);
+    return committedWrite([&] { executeInWrite({"ALTER TABLE " + NameTable, "DROP " + ColName}); }) ? 1 : 0;
+}
+
+int TDM1::fc_ColumnPereName(const std::string& NameTable, const std::string& ColNameOld,
+                            const std::string& ColNameNew) {
+    fb::plainIdentifier(NameTable);
+    fb::plainIdentifier(ColNameOld);
+    const auto present = columnPresent(NameTable, ColNameOld);
+    if (!present) {
+        return 0;
+    }
+    return *present ? renameColumn(NameTable, ColNameOld, ColNameNew) : 1;
+}
+
+int TDM1::renameColumn(const std::string& NameTable, const std::string& ColNameOld, const std::string& ColNameNew) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(ColNameOld);
     fb::plainIdentifier(ColNameNew);
-    if (!control_Column(NameTable, ColNameOld)) {
-        inc_KolvoStep(1);
-        return;
-    }
     std::optional<std::int64_t> savedGenerator;
     if (!committedWrite([&] { savedGenerator = detachKeyGenerator(NameTable, ColNameOld); })) {
-        return;
+        return 0;
     }
     // A generator detached above stays dropped when the rename fails.
     if (!committedWrite([&] {
             executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColNameOld + " TO " + ColNameNew});
         })) {
-        return;
+        return 0;
     }
     if (!savedGenerator) {
-        inc_KolvoStep(1);
-        return;
+        return 1;
     }
-    if (committedWrite([&] { createKeyGenerator(upperAscii(NameTable), ColNameNew, *savedGenerator); })) {
-        inc_KolvoStep(1);
-    }
+    return committedWrite([&] { createKeyGenerator(upperAscii(NameTable), ColNameNew, *savedGenerator); }) ? 1 : 0;
 }
 
 std::optional<std::int64_t> TDM1::detachKeyGenerator(const std::string& NameTable, const std::string& column) {
@@ -212,48 +230,59 @@ std::optional<std::int64_t> TDM1::detachKeyGenerator(const std::string& NameTabl
     std::int64_t saved = 0;
     try {
         saved = openInWrite({readValue}).fieldAsInteger(0);
-    } catch (const fb::FbError&) {
+    } catch (const fb::FbError& error) {
+        // A passing cause fails the rename, so that a run after it keeps the generator's own value.
+        if (error.passing()) {
+            throw;
+        }
         platform::ui().showMessage(IBDatabase1.path() + "\r\r" + readValue);
         // Going on from the highest key in use hands out no key twice.
         saved = openInWrite({"SELECT MAX(" + column + ")", "FROM " + NameTable}).fieldAsInteger(0);
     }
-    executeIgnoringError({"DROP TRIGGER BI_" + table});
-    executeIgnoringError({"DROP GENERATOR GEN_" + table});
+    executeIgnoringRefusal({"DROP TRIGGER BI_" + table});
+    executeIgnoringRefusal({"DROP GENERATOR GEN_" + table});
     return saved;
 }
 
-void TDM1::fc_ColumnPereType(const std::string& NameTable, const std::string& ColName, const std::string& NewType) {
+int TDM1::fc_ColumnPereType(const std::string& NameTable, const std::string& ColName, const std::string& NewType) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(ColName);
-    if (!control_Column(NameTable, ColName)) {
-        inc_KolvoStep(1);
-        return;
+    const auto present = columnPresent(NameTable, ColName);
+    if (!present) {
+        return 0;
     }
+    return *present ? retypeColumn(NameTable, ColName, NewType) : 1;
+}
+
+int TDM1::retypeColumn(const std::string& NameTable, const std::string& ColName, const std::string& NewType) {
+    fb::plainIdentifier(NameTable);
+    fb::plainIdentifier(ColName);
     std::string type = NewType;
     // Left unguarded on purpose: an empty type reaches the caller.
     fc_ColumnType(type);
-    if (committedWrite([&] {
-            executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
-        })) {
-        inc_KolvoStep(1);
-    }
+    return committedWrite([&] {
+               executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
+           })
+               ? 1
+               : 0;
 }
 
-void TDM1::fc_ColumnPereNumber(const std::string& NameTable, const std::string& ColName, int NumberPos) {
+bool TDM1::fc_ColumnPereNumber(const std::string& NameTable, const std::string& ColName, int NumberPos) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(ColName);
-    // Never counts a step: fc_ColumnAdd counts for it, and the packs expect no step from a direct call.
-    if (!control_Column(NameTable, ColName)) {
-        return;
+    // Never counts a step: the packs expect none from a direct call.
+    const auto present = columnPresent(NameTable, ColName);
+    if (!present) {
+        return false;
     }
-    committedWrite([&] {
+    return !*present || committedWrite([&] {
         executeInWrite(
             {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName, "POSITION " + std::to_string(NumberPos)});
     });
 }
 
-void TDM1::ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn,
-                                    const std::string& cValue, const std::string& cWHERE) {
+int TDM1::ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn,
+                                   const std::string& cValue, const std::string& cWHERE) {
     fb::plainIdentifier(nameTable);
     fb::plainIdentifier(nameColumn);
     std::vector<std::string> sql = {"UPDATE " + nameTable, "SET " + nameColumn + " = :p0"};
@@ -264,15 +293,13 @@ void TDM1::ft_TableWriteColumnValue(const std::string& nameTable, const std::str
     if (!value) {
         logFailure(fb::joinLines(sql),
                    std::out_of_range(cValue + " is a day number outside the years 1 to 9999 that Firebird keeps"));
-        return;
+        return 0;
     }
-    if (committedWrite([&] { executeInWrite(sql, {*value}); })) {
-        inc_KolvoStep(1);
-    }
+    return committedWrite([&] { executeInWrite(sql, {*value}); }) ? 1 : 0;
 }
 
-void TDM1::ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn,
-                                 const std::string& newColumn, const std::string& cWHERE) {
+int TDM1::ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn,
+                                const std::string& newColumn, const std::string& cWHERE) {
     fb::plainIdentifier(nameTable);
     fb::plainIdentifier(oldColumn);
     fb::plainIdentifier(newColumn);
@@ -281,9 +308,7 @@ void TDM1::ft_TableReWriteColumn(const std::string& nameTable, const std::string
     if (!cWHERE.empty()) {
         sql.push_back(cWHERE);
     }
-    if (committedWrite([&] { executeInWrite(sql); })) {
-        inc_KolvoStep(1);
-    }
+    return committedWrite([&] { executeInWrite(sql); }) ? 1 : 0;
 }
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/DataModule.h"
 
-#include "engine/EngineState.h"
-#include "engine/FailureRecord.h"
 #include "engine/InstallationLogin.h"
 #include "engine/ServerVersion.h"
 #include "engine/firebird/FbStatus.h"
@@ -17,25 +15,20 @@ namespace engine {
 
 using environment::kvSetting;
 
-TDM1* DM1 = nullptr;
-
-TDM1::TDM1()
+TDM1::TDM1(RunContext& context)
     : IBTrRead(IBDatabase1, fb::Transaction::readParameters()),
-      IBTrWrite(IBDatabase1, fb::Transaction::writeParameters(lockWaitSeconds)), IBQueryRead(IBTrRead),
-      IBQueryWrite(IBTrWrite), IBSqlWrite(IBTrWrite) {
-    DM1 = this;
+      IBTrWrite(IBDatabase1, fb::Transaction::writeParameters(context.session().lockWaitSeconds)),
+      IBQueryRead(IBTrRead), IBQueryWrite(IBTrWrite), IBSqlWrite(IBTrWrite), m_context(context) {
     DataModuleCreate();
 }
 
 TDM1::~TDM1() {
     CloseDataBase();
-    if (DM1 == this) {
-        DM1 = nullptr;
-    }
 }
 
 void TDM1::DataModuleCreate() {
     m_loginLines = installationLoginLines();
+    int& FirebirdVersion = m_context.session().FirebirdVersion;
     if (FirebirdVersion == 0) {
         std::string versionText;
         try {
@@ -94,7 +87,7 @@ bool TDM1::OpenDataBase(const std::string& name_Base) {
 void TDM1::reportOpenFailure(const std::string& path) noexcept {
     try {
         environment::ZapisMemo3("Не удалось открыть базу данных " + path + ": " + m_openFailure);
-        recordFailure(path + ": " + m_openFailure);
+        m_context.recordFailure(path + ": " + m_openFailure);
         environment::fw_Write_Register(environment::kDatabaseFailureEvent, path + ": " + m_openFailure);
     } catch (const std::exception&) {
         // The event log is the record; an unwritable log is the one thing left unsaid.
@@ -103,7 +96,7 @@ void TDM1::reportOpenFailure(const std::string& path) noexcept {
 
 void TDM1::logFailure(const std::string& statement, const std::exception& error) noexcept {
     try {
-        recordFailure(IBDatabase1.path() + ": " + statement + ": " + error.what());
+        m_context.recordFailure(IBDatabase1.path() + ": " + statement + ": " + error.what());
         environment::fw_Write_Register(environment::kDatabaseFailureEvent,
                                        IBDatabase1.path() + ": " + statement + ": " + error.what());
     } catch (const std::exception&) {
@@ -116,8 +109,7 @@ bool TDM1::databaseAnswers() {
 }
 
 bool TDM1::control_FileOrdersServer() const {
-    const auto& path = kvSetting.KVFile.FileOrdersServer;
-    return !path.empty() && platform::fileExists(path);
+    return m_context.paths().present(Slot::OrdersServer);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DatabaseSlots.h"
+#include "engine/RunContext.h"
 #include "engine/firebird/Connection.h"
 #include "engine/firebird/Query.h"
 #include "engine/firebird/Transaction.h"
@@ -9,7 +10,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,14 +17,17 @@ namespace engine {
 
 // The data module: the one database connection with its read and write
 // transactions and queries, and every operation the service packs build on.
-// Operations never throw to their callers: they report through the step counter.
+// Operations never throw to their callers: each answers the steps it counted, 1 when
+// it reached its goal, and the frame adds them to the run's count.
 class TDM1 {
 public:
     // Creating a module runs DataModuleCreate.
-    TDM1();
+    explicit TDM1(RunContext& context);
     ~TDM1();
     TDM1(const TDM1&) = delete;
     TDM1& operator=(const TDM1&) = delete;
+
+    RunContext& context() const { return m_context; }
 
     // Session and version stamp.
     bool OpenDataBase(const std::string& name_Base);
@@ -36,43 +39,61 @@ public:
     bool read_Vers_SP_Build(int& Vers, int& SP, int& BB);
     bool read_VersionServicePackBuild(const std::string& nameBase, int& Ver, int& SP, int& BB);
     bool control_Version(int Vers, int SP, int BB, int BB_New);
-    void fw_Write_Version(int VV, int SP, int BB);
+    int fw_Write_Version(int VV, int SP, int BB);
     int read_miniServicePackBuild(int& vbb);
     bool control_FileOrdersServer() const;
     bool control_Column(const std::string& NameTable, const std::string& ColName);
 
+    // What the catalogue holds, as the probes before every change ask it; empty when the
+    // database cannot tell (the read failed), and an operation then counts nothing.
+    std::optional<bool> columnPresent(const std::string& NameTable, const std::string& ColName);
+    std::optional<bool> tablePresent(const std::string& NameTable);
+    std::optional<bool> indexPresent(const std::string& index);
+
     // Catalogue probes.
     bool control_Tablel(const std::string& NameTable);
-    int ft_TableReadRecordCount(const std::string& NameTable, const std::string& cWhere);
-    int ft_TableReadValueGenerator(const std::string& nameTable);
-    bool ft_TableRowNULL(const std::string& NameTable, const std::string& cWHERE);
+    // The row count, which counts one step; empty (no step) when it could not be read.
+    std::optional<int> ft_TableReadRecordCount(const std::string& NameTable, const std::string& cWhere);
+    // The generator's value, which counts one step; empty (-1, no step) when the table has
+    // no generator or it could not be read.
+    std::optional<int> ft_TableReadValueGenerator(const std::string& nameTable);
+    int ft_TableRowNULL(const std::string& NameTable, const std::string& cWHERE);
 
-    // Table operations.
-    void ft_TableAdd(const std::string& NameTable, const std::string& sqlText, const std::string& genText,
-                     int PositionGen);
-    void ft_TableGeneratorAdd(const std::string& NameTable, const std::string& PoleGen, int PositionGen);
-    void ft_TableDelete(const std::string& NameTable);
-    void ft_TableIndexAdd(const std::string& NameTable, const std::string& NameColumn, const std::string& sUNIQUE);
+    // Table operations: the catalogue probe, then the change when the goal is not reached.
+    int ft_TableAdd(const std::string& NameTable, const std::string& sqlText, const std::string& genText,
+                    int PositionGen);
+    int ft_TableGeneratorAdd(const std::string& NameTable, const std::string& PoleGen, int PositionGen);
+    int ft_TableDelete(const std::string& NameTable);
+    int ft_TableIndexAdd(const std::string& NameTable, const std::string& NameColumn, const std::string& sUNIQUE);
+    // The changes alone: a pack's row states the probe as its goal, which the frame asks first.
+    int createTable(const std::string& NameTable, const std::string& sqlText, const std::string& genText,
+                    int PositionGen);
+    int dropTable(const std::string& NameTable);
+    int createIndex(const std::string& NameTable, const std::string& NameColumn, const std::string& sUNIQUE);
+    // The name of the index ft_TableIndexAdd makes: table and column upper-cased, joined by "_".
+    static std::string indexName(const std::string& NameTable, const std::string& NameColumn);
 
-    // Column operations.
-    void fc_ColumnAdd(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
-                      int NumberPos);
-    void fc_ColumnDelete(const std::string& NameTable, const std::string& ColName);
-    void fc_ColumnPereName(const std::string& NameTable, const std::string& ColNameOld, const std::string& ColNameNew);
+    // Column operations, and their changes alone.
+    int fc_ColumnAdd(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
+                     int NumberPos);
+    int fc_ColumnDelete(const std::string& NameTable, const std::string& ColName);
+    int fc_ColumnPereName(const std::string& NameTable, const std::string& ColNameOld, const std::string& ColNameNew);
     // Throws std::invalid_argument for an empty type, the one failure that reaches the caller.
-    void fc_ColumnPereType(const std::string& NameTable, const std::string& ColName, const std::string& NewType);
-    void fc_ColumnPereNumber(const std::string& NameTable, const std::string& ColName, int NumberPos);
-    void ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn,
-                                  const std::string& cValue, const std::string& cWHERE);
-    void ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn, const std::string& newColumn,
-                               const std::string& cWHERE);
+    int fc_ColumnPereType(const std::string& NameTable, const std::string& ColName, const std::string& NewType);
+    // Counts no step; false when the move failed.
+    bool fc_ColumnPereNumber(const std::string& NameTable, const std::string& ColName, int NumberPos);
+    int ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn,
+                                 const std::string& cValue, const std::string& cWHERE);
+    int ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn, const std::string& newColumn,
+                              const std::string& cWHERE);
+    int addColumn(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
+                  int NumberPos);
+    int dropColumn(const std::string& NameTable, const std::string& ColName);
+    int renameColumn(const std::string& NameTable, const std::string& ColNameOld, const std::string& ColNameNew);
+    int retypeColumn(const std::string& NameTable, const std::string& ColName, const std::string& NewType);
 
-    // Upgrade journal. It stamps only the databases that the running pack processed: one it
-    // skipped (another stamp, or not there) keeps its stamp, so that no database is stamped
-    // with changes it never received.
-    void markProcessed(Slot slot) { m_processed.insert(slot); }
-    bool processed(Slot slot) const { return m_processed.contains(slot); }
-    void fw_Write_ServicePack_Log(int SP, int BB);
+    // Upgrade journal. It stamps only the databases that the running pack processed.
+    int fw_Write_ServicePack_Log(int SP, int BB);
     void fw_Write_Log(int SP, int BB);
     void fw_Write_Log_Error(int SP, int BB, const std::string& cMsgError);
     bool fw_Write_Result(int sp, int build, int KolvoSP);
@@ -89,24 +110,30 @@ public:
     // Firebird's text to the event log, and answers false, so that the caller
     // leaves its step uncounted.
     bool committedWrite(const std::function<void()>& statements);
-    // Writes a failed statement of the open database to the event log; the log's own failure is not the caller's.
+    // How a write ended: done, refused by Firebird for what the statement asks (met again
+    // at every run), or failed for a passing cause (a full disk, a lock, a lost server).
+    enum class Written { Done, Refused, Failed };
+    Written write(const std::function<void()>& statements);
+    // One statement in a write transaction of its own, as committedWrite runs it.
+    Written writeStatement(std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
+    // Writes a failed statement of the open database to the event log and keeps it as the
+    // run's first failure; the log's own failure is not the caller's.
     void logFailure(const std::string& statement, const std::exception& error) noexcept;
 
 private:
     void DataModuleCreate();
-    void checkServerVersion();
     void removeTemporaryOrderFiles();
     bool databaseAnswers();
     // Runs a one-value reading query on IBQueryRead; the query is closed and
     // the read transaction committed whatever happens.
     std::int64_t readOneInteger(const std::vector<std::string>& sql);
-    // A catalogue question: the count the statement reads is above 0. Never fails: an
-    // unanswerable question is "absent".
-    bool catalogueHas(std::vector<std::string> sql, std::vector<fb::SqlValue> params);
+    // A catalogue question: the count the statement reads is above 0; empty when it cannot be answered.
+    std::optional<bool> catalogueHas(std::vector<std::string> sql, std::vector<fb::SqlValue> params);
 
     void executeInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
-    // For drops of objects that may legitimately be missing.
-    void executeIgnoringError(std::vector<std::string> sql);
+    // For drops of objects that may legitimately be missing: Firebird's refusal is let go,
+    // a passing failure is not.
+    void executeIgnoringRefusal(std::vector<std::string> sql);
     // Opens a reading statement on IBQueryWrite, inside the write transaction.
     const fb::Query& openInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
     // Key-generator probes in the write transaction; each operation passes its own statement.
@@ -127,20 +154,17 @@ private:
     // Which databases a walk over the slots writes: the stamps go only where the pack
     // processed the database; a failure row goes wherever the file is there.
     enum class SlotChoice { Processed, Present };
-    // Visits the nine database slots in their fixed order; a slot that is not chosen counts
-    // one step instead of being written; a processed one that no longer opens counts
-    // nothing, so the pack fails.
-    void walkDatabaseSlots(const std::function<void()>& writeSlot, SlotChoice choice);
+    // Visits the nine database slots in their fixed order, counting each slot's steps as it
+    // goes; a slot that is not chosen counts one step instead of being written; a processed
+    // one that no longer opens counts nothing, so the pack fails.
+    void walkDatabaseSlots(const std::function<int()>& writeSlot, SlotChoice choice);
     void insertJournalRow(const std::string& text);
 
+    RunContext& m_context;
     std::vector<std::string> m_loginLines;
     std::string m_openFailure;
-    std::set<Slot> m_processed;
     // The text of the write under way, for the event log when it fails.
     std::string m_statementUnderWay;
 };
-
-// The module instance that exists at the moment, if any.
-extern TDM1* DM1;
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/DatabaseSlots.h"
 
-#include "engine/EngineState.h"
 #include "environment/KvSetting.h"
 #include "environment/PreFlight.h"
 #include "platform/FileSystem.h"
@@ -44,7 +43,8 @@ std::string slotPath(Slot slot) {
     case Slot::OrdersServer:
         return file.FileOrdersServer;
     case Slot::Sorvin:
-        return fileSorvin;
+        return environment::kvSetting.KVDir.dirKalver.empty() ? std::string()
+                                                              : environment::kvSetting.KVDir.dirKalver + "Sorvin.fdb";
     case Slot::Price:
         return file.FilePrice;
     case Slot::Pellix:
@@ -83,15 +83,16 @@ std::string slotPath712(Slot slot) {
 }
 
 bool slotPresent(Slot slot) {
+    return slotCondition(slot, slotPath(slot));
+}
+
+bool slotCondition(Slot slot, const std::string& path) {
     switch (slotInfo(slot).condition) {
     case SlotCondition::Always:
         return true;
-    case SlotCondition::ServerOrders: {
-        const std::string path = slotPath(slot);
-        return !path.empty() && platform::fileExists(path);
-    }
+    case SlotCondition::ServerOrders:
     case SlotCondition::FileExists:
-        return platform::fileExists(slotPath(slot));
+        return !path.empty() && platform::fileExists(path);
     }
     return false;
 }

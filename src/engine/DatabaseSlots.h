@@ -27,12 +27,15 @@ struct SlotInfo {
 std::span<const SlotInfo> allSlots();
 const SlotInfo& slotInfo(Slot slot);
 
-// The path of a slot's database in the version-8 set (kvSetting.KVFile and fileSorvin).
+// The path of a slot's database in the version-8 set: the settings record's files, and
+// Sorvin.fdb in the version-8 folder.
 std::string slotPath(Slot slot);
 // The path of the same database in the 7.12 installation that the pre-flight found.
 std::string slotPath712(Slot slot);
 // The slot's condition holds (the server Orders file or the Sorvin file exists where it must).
 bool slotPresent(Slot slot);
+// The same for the slot's database at `path`.
+bool slotCondition(Slot slot, const std::string& path);
 
 // Every walk over the databases goes in one of these orders. They differ from
 // the slot order where the step they serve reads them so:

@@ -1,6 +1,5 @@
 #include "engine/DataModule.h"
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
 #include "engine/firebird/FbStatus.h"
 #include "environment/RunLog.h"
 #include "platform/Clock.h"
@@ -29,19 +28,22 @@ std::string somethingWentWrong(const std::string& outcome, const std::string& co
 
 } // namespace
 
-void TDM1::walkDatabaseSlots(const std::function<void()>& writeSlot, SlotChoice choice) {
+void TDM1::walkDatabaseSlots(const std::function<int()>& writeSlot, SlotChoice choice) {
     for (const Slot slot : kJournalOrder) {
-        const bool chosen = choice == SlotChoice::Processed ? processed(slot) : slotPresent(slot);
+        const std::string& path = m_context.paths().of(slot);
+        const bool chosen = choice == SlotChoice::Processed ? m_context.processed(slot) : m_context.paths().present(slot);
+        int steps = 0;
         if (!chosen) {
-            inc_KolvoStep(1);
-        } else if (OpenDataBase(slotPath(slot))) {
-            writeSlot();
+            steps = 1;
+        } else if (OpenDataBase(path)) {
+            steps = writeSlot();
         } else if (choice == SlotChoice::Processed) {
-            reportOpenFailure(slotPath(slot));
+            reportOpenFailure(path);
         } else {
-            inc_KolvoStep(1);
+            steps = 1;
         }
         CloseDataBase();
+        m_context.inc_KolvoStep(steps);
     }
 }
 
@@ -50,42 +52,44 @@ void TDM1::insertJournalRow(const std::string& text) {
                    {fb::Timestamp{platform::now()}, text});
 }
 
-void TDM1::fw_Write_ServicePack_Log(int SP, int BB) {
+int TDM1::fw_Write_ServicePack_Log(int SP, int BB) {
     const bool stamped = committedWrite([&] {
         executeInWrite({"UPDATE kv_Setting", "SET", "ServicePack = :p0,", "Build = :p1"},
                        {std::int64_t{SP}, std::int64_t{BB}});
     });
     // The stamp stays written when its journal row cannot be.
-    if (stamped && committedWrite([&] { insertJournalRow(stampText(SP, BB)); })) {
-        inc_KolvoStep(1);
-    }
+    return stamped && committedWrite([&] { insertJournalRow(stampText(SP, BB)); }) ? 1 : 0;
 }
 
 void TDM1::fw_Write_Log(int SP, int BB) {
-    walkDatabaseSlots([&] { fw_Write_ServicePack_Log(SP, BB); }, SlotChoice::Processed);
+    walkDatabaseSlots([&] { return fw_Write_ServicePack_Log(SP, BB); }, SlotChoice::Processed);
 }
 
 void TDM1::fw_Write_Log_Error(int SP, int BB, const std::string& cMsgError) {
     walkDatabaseSlots(
-        [&] { committedWrite([&] { insertJournalRow(stampText(SP, BB) + " - " + "Error " + cMsgError); }); },
+        [&] {
+            committedWrite([&] { insertJournalRow(stampText(SP, BB) + " - " + "Error " + cMsgError); });
+            return 0;
+        },
         SlotChoice::Present);
 }
 
 bool TDM1::fw_Write_Result(int sp, int build, int KolvoSP) {
+    const std::string& fileSorvin = m_context.fileSorvin();
     if (build == 4 && platform::fileExists(fileSorvin)) {
         platform::ui().showMessage(fileSorvin + " - YES");
     }
-    if (KolvoStep == KolvoSP) {
+    if (m_context.KolvoStep() == KolvoSP) {
         fw_Write_Log(sp, build);
-        if (KolvoStep == KolvoSP + kJournalSlots) {
+        if (m_context.KolvoStep() == KolvoSP + kJournalSlots) {
             return true;
         }
-        const std::string code = errorCode(sp, build, KolvoSP + kJournalSlots, KolvoStep);
+        const std::string code = errorCode(sp, build, KolvoSP + kJournalSlots, m_context.KolvoStep());
         platform::ui().showMessage(somethingWentWrong("02", code));
         environment::ZapisMemo3("код: " + code);
         return false;
     }
-    const std::string code = errorCode(sp, build, KolvoSP, KolvoStep);
+    const std::string code = errorCode(sp, build, KolvoSP, m_context.KolvoStep());
     platform::ui().showMessage(somethingWentWrong("01", code));
     environment::ZapisMemo3("код: " + code);
     fw_Write_Log_Error(sp, build, code);

@@ -5,17 +5,19 @@
 #include <functional>
 #include <string>
 
-// The engine operations as rows of a pack's table, named and argued as the
-// packs' tables name them. Each counts the steps the operation counts on its
-// normal path. Adding, dropping and retyping a column give its table a new record
-// format; renaming and moving one do not.
+// The engine operations as rows of a pack's table, named and argued as the packs' tables name
+// them. Each row's goal is the catalogue probe that the operation makes before its change, so
+// that the frame asks it first and the row itself only changes; each counts the steps the
+// operation counts on its normal path. Adding, dropping and retyping a column give its table a
+// new record format; renaming and moving one do not.
 namespace engine::op {
 
 Operation fc_ColumnAdd(std::string NameTable, std::string ColName, std::string ColType, int NumberPos);
 Operation fc_ColumnDelete(std::string NameTable, std::string ColName);
 Operation fc_ColumnPereName(std::string NameTable, std::string ColNameOld, std::string ColNameNew);
 Operation fc_ColumnPereType(std::string NameTable, std::string ColName, std::string NewType);
-// Counts no step.
+// Counts no step; a move that fails ends the database's part, so that the pack fails and a
+// run after it moves the column.
 Operation fc_ColumnPereNumber(std::string NameTable, std::string ColName, int NumberPos);
 Operation ft_TableWriteColumnValue(std::string nameTable, std::string nameColumn, std::string cValue,
                                    std::string cWHERE = {});

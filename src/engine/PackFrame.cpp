@@ -1,7 +1,5 @@
 #include "engine/PackFrame.h"
 
-#include "engine/EngineState.h"
-#include "engine/FailureRecord.h"
 #include "environment/EventLog.h"
 #include "environment/KvSetting.h"
 #include "platform/FileSystem.h"
@@ -25,11 +23,12 @@ enum class Readiness {
 };
 
 Readiness databaseReady(TDM1& dm, const PackTable& pack, Slot slot) {
-    if (!slotPresent(slot) || !platform::fileExists(slotPath(slot))) {
+    const DatabasePaths& paths = dm.context().paths();
+    if (!paths.present(slot) || !platform::fileExists(paths.of(slot))) {
         return Readiness::Skipped;
     }
-    if (!dm.OpenDataBase(slotPath(slot))) {
-        dm.reportOpenFailure(slotPath(slot));
+    if (!dm.OpenDataBase(paths.of(slot))) {
+        dm.reportOpenFailure(paths.of(slot));
         return Readiness::Failed;
     }
     if (!pack.required) {
@@ -49,18 +48,39 @@ Readiness databaseReady(TDM1& dm, const PackTable& pack, Slot slot) {
     return Readiness::Skipped;
 }
 
-// Runs a part's operations in order; false when one of them ends the pack.
-bool runPart(TDM1& dm, const Part& part) {
-    for (const auto& operation : part) {
-        const Flow flow = operation.run(dm);
-        if (flow == Flow::EndPart) {
-            return true;
+Flow runRow(TDM1& dm, const Operation& row) {
+    if (row.goal.asks()) {
+        const std::optional<bool> reached = row.goal.reached(dm);
+        // The database cannot say what an earlier run did: nothing more of this part may run.
+        if (!reached) {
+            return Flow::EndPart;
         }
-        if (flow == Flow::EndPack) {
-            return false;
+        if (*reached) {
+            dm.context().inc_KolvoStep(row.steps);
+            return Flow::Next;
         }
     }
-    return true;
+    if (!row.rows.empty()) {
+        return runRows(dm, row.rows);
+    }
+    const Done done = row.run(dm);
+    dm.context().inc_KolvoStep(done.steps);
+    return done.flow;
+}
+
+std::string catalogueName(const std::string& name) {
+    return platform::upperAscii(name);
+}
+
+// The catalogue's answer turned round: a thing gone is what a drop was to reach.
+Goal negated(std::string what, std::function<std::optional<bool>(TDM1&)> present) {
+    return Goal(std::move(what), [present = std::move(present)](TDM1& dm) -> std::optional<bool> {
+        const auto found = present(dm);
+        if (!found) {
+            return std::nullopt;
+        }
+        return !*found;
+    });
 }
 
 bool partTimesOn() {
@@ -105,6 +125,80 @@ void stepTime(int number, const std::string& what, double seconds) {
     }
 }
 
+Goal Goal::runsAgain(std::string why) {
+    return Goal(std::move(why), nullptr);
+}
+
+Goal::Goal(std::string what, std::function<std::optional<bool>(TDM1&)> reached)
+    : m_what(std::move(what)), m_reached(std::move(reached)) {}
+
+Goal Goal::columnPresent(std::string table, std::string column) {
+    return Goal("column " + catalogueName(table) + "." + catalogueName(column) + " there",
+                [=](TDM1& dm) { return dm.columnPresent(table, column); });
+}
+
+Goal Goal::columnGone(std::string table, std::string column) {
+    return negated("column " + catalogueName(table) + "." + catalogueName(column) + " gone",
+                   [=](TDM1& dm) { return dm.columnPresent(table, column); });
+}
+
+Goal Goal::tablePresent(std::string table) {
+    return Goal("table " + catalogueName(table) + " there", [=](TDM1& dm) { return dm.tablePresent(table); });
+}
+
+Goal Goal::tableGone(std::string table) {
+    return negated("table " + catalogueName(table) + " gone", [=](TDM1& dm) { return dm.tablePresent(table); });
+}
+
+Goal Goal::indexPresent(std::string index) {
+    return Goal("index " + index + " there", [=](TDM1& dm) { return dm.indexPresent(index); });
+}
+
+Operation group(Goal goal, Part rows) {
+    Operation operation{.steps = weightOf(rows), .run = nullptr, .goal = std::move(goal)};
+    operation.reformats = reformatsOf(rows);
+    operation.rows = std::move(rows);
+    return operation;
+}
+
+Operation withGoal(Goal goal, Operation row) {
+    row.goal = std::move(goal);
+    return row;
+}
+
+Operation endsPartWhenItFails(Operation row) {
+    const int weight = row.steps;
+    auto run = std::move(row.run);
+    row.run = [weight, run = std::move(run)](TDM1& dm) {
+        Done done = run(dm);
+        if (done.steps < weight && done.flow == Flow::Next) {
+            done.flow = Flow::EndPart;
+        }
+        return done;
+    };
+    return row;
+}
+
+Part joined(std::vector<Part> parts) {
+    Part rows;
+    for (auto& part : parts) {
+        for (auto& row : part) {
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+Flow runRows(TDM1& dm, const Part& rows) {
+    for (const auto& row : rows) {
+        const Flow flow = runRow(dm, row);
+        if (flow != Flow::Next) {
+            return flow;
+        }
+    }
+    return Flow::Next;
+}
+
 int weightOf(const Part& part) {
     return std::accumulate(part.begin(), part.end(), 0,
                            [](int sum, const Operation& operation) { return sum + operation.steps; });
@@ -142,10 +236,10 @@ bool runPack(TDM1& dm, const PackTable& pack) {
         try {
             const Readiness readiness = databaseReady(dm, pack, database.slot);
             if (readiness == Readiness::Ready) {
-                dm.markProcessed(database.slot);
-                goOn = runPart(dm, database.part);
+                dm.context().markProcessed(database.slot);
+                goOn = runRows(dm, database.part) != Flow::EndPack;
             } else if (readiness == Readiness::Skipped) {
-                inc_KolvoStep(weightOf(database.part));
+                dm.context().inc_KolvoStep(weightOf(database.part));
             }
         } catch (...) {
             dm.CloseDataBase();
@@ -172,22 +266,20 @@ void enterPackPlace(const char* what, int number) {
     platform::boundaryPlace(place);
 }
 
-bool runPackWrapper(int number, const std::function<bool(TDM1&)>& method) {
-    KolvoStep = 0;
+PackResult runPackWrapper(Session& session, int number, const std::function<bool(TDM1&)>& method) {
+    RunContext context(session);
     enterPackPlace("pack", number);
-    resetFirstFailure();
-    environment::kvSetting.Kod2 = 80000 + number;
-    environment::fw_Write_Register(402);
-    bool installed = false;
+    environment::fw_Write_Register(402, {}, 80000 + number);
+    PackResult result;
     {
-        TDM1 module;
-        installed = method(module);
+        TDM1 module(context);
+        result.installed = method(module);
     }
-    if (!installed) {
-        return false;
+    result.firstFailure = context.firstFailure();
+    if (result.installed) {
+        environment::fw_Write_Register(403);
     }
-    environment::fw_Write_Register(403);
-    return true;
+    return result;
 }
 
 void gauge2_Show(int Value) {

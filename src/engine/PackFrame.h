@@ -2,6 +2,7 @@
 
 #include "engine/DataModule.h"
 #include "engine/DatabaseSlots.h"
+#include "engine/RunContext.h"
 
 #include <functional>
 #include <map>
@@ -19,27 +20,81 @@ struct RequiredStamp {
     int BB_New = -1;
 };
 
-// What a step of a database part tells the frame when it is done.
+// What a row tells the frame about the database's part when it is done.
 enum class Flow {
-    Next,    // go on with the part's next step
+    Next,    // go on with the part's next row
     EndPart, // the rest of this database's part does not run; the pack goes on
     EndPack, // the pack ends at once with False, without its closing journal
 };
 
-// One row of a database part: the steps it counts on its normal path, what it does, and
-// the tables it gives a new record format (a name for every such ALTER: Firebird keeps at
-// most 255 formats a table, so a run checks them before it starts).
-struct Operation {
+// What a row did: the steps it counted (as many as it weighs when it reached its goal) and how
+// the part goes on.
+struct Done {
     int steps = 0;
-    std::function<Flow(TDM1&)> run;
-    std::vector<std::string> reformats = {};
+    Flow flow = Flow::Next;
 };
 
-// A database part as the table of its operations; an empty part does nothing.
+// How a row knows that its goal is already reached, so that a pack run again on a database it
+// already partly changed does what is left: the frame asks it first and, when it holds, counts
+// the row's steps without running it. A row that has no such question runs again every time,
+// and says why that changes nothing.
+class Goal {
+public:
+    // The row runs every time: `why` says why running it again changes nothing (a read, a value
+    // written again, a change that probes for itself).
+    static Goal runsAgain(std::string why);
+    Goal(std::string what, std::function<std::optional<bool>(TDM1&)> reached);
+
+    static Goal columnPresent(std::string table, std::string column);
+    static Goal columnGone(std::string table, std::string column);
+    static Goal tablePresent(std::string table);
+    static Goal tableGone(std::string table);
+    static Goal indexPresent(std::string index);
+
+    // What is asked ("column ACC.STRUCTURE gone"), or why the row runs every time.
+    const std::string& what() const { return m_what; }
+    bool asks() const { return static_cast<bool>(m_reached); }
+    // Whether it holds; empty when the database cannot tell, and the part then ends there.
+    std::optional<bool> reached(TDM1& dm) const { return m_reached(dm); }
+
+private:
+    std::string m_what;
+    std::function<std::optional<bool>(TDM1&)> m_reached;
+};
+
+struct Operation;
+// A database part as the table of its rows; an empty part does nothing.
 using Part = std::vector<Operation>;
 
-// The steps a part counts when all of its operations reach their goal.
+// One row of a database part: the steps it counts on its normal path, what it does, how it knows
+// it has been done, and the tables it gives a new record format (a name for every such ALTER:
+// Firebird keeps at most 255 formats a table, so a run checks them before it starts). A row is
+// either one action (`run`) or a group of rows done together under one goal (`rows`).
+struct Operation {
+    int steps = 0;
+    std::function<Done(TDM1&)> run;
+    Goal goal;
+    std::vector<std::string> reformats = {};
+    Part rows = {};
+};
+
+// Rows run in order under one goal: when it holds, the whole group counts as done.
+Operation group(Goal goal, Part rows);
+// The same row, with a goal of its own in place of the one it had.
+Operation withGoal(Goal goal, Operation row);
+// The same row, ending the database's part when it counts fewer steps than it weighs: what the
+// rows after it would drop must stay for the next run.
+Operation endsPartWhenItFails(Operation row);
+
+// The rows of the parts one after another.
+Part joined(std::vector<Part> parts);
+
+// The steps a part counts when all of its rows reach their goal.
 int weightOf(const Part& part);
+
+// Runs a part's rows in order, counting each row's steps in the run's context as it goes;
+// each row whose goal is reached counts its steps without running.
+Flow runRows(TDM1& dm, const Part& rows);
 
 // One database of a pack and the part the pack runs on it. The server Orders
 // database is visited only when the server's alias names a file that exists.
@@ -63,7 +118,7 @@ int KolvoSP(const PackTable& pack);
 // How many new record formats a pack gives each table (upper case) of each database, at most.
 using Reformats = std::map<Slot, std::map<std::string, int>>;
 Reformats reformatsOf(const PackTable& pack);
-// The tables a part's operations give new formats, for a row that runs the part itself.
+// The tables a part's rows give new formats.
 std::vector<std::string> reformatsOf(const Part& part);
 
 // The skeleton every pack follows: each database that opens (and carries the
@@ -72,10 +127,17 @@ std::vector<std::string> reformatsOf(const Part& part);
 // a part ends the pack.
 bool runPack(TDM1& dm, const PackTable& pack);
 
-// Runs a pack method the way the wizard does: the step counter reset, events
-// 402 (with the pack's code) and 403 on success, a module made for the pack
-// and freed afterwards, also when the method throws.
-bool runPackWrapper(int number, const std::function<bool(TDM1&)>& method);
+// How a pack's run ended: whether it was installed, and the first database failure that
+// made it fail (the database, the statement and Firebird's text), for the run log.
+struct PackResult {
+    bool installed = false;
+    std::string firstFailure;
+};
+
+// Runs a pack method the way the wizard does: a context of its own with the step
+// counter at 0, events 402 (with the pack's code) and 403 on success, a module made
+// for the pack and freed afterwards, also when the method throws.
+PackResult runPackWrapper(Session& session, int number, const std::function<bool(TDM1&)>& method);
 
 // "pack 8.00.NN" or "journal 8.00.NN": the place of the boundaries that follow, for the boundary map.
 void enterPackPlace(const char* what, int number);

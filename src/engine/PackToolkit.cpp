@@ -29,29 +29,7 @@ std::string catalogueName(const std::string& name) {
     return upper;
 }
 
-// A statement of the schema in a write transaction of its own; a failure is
-// rolled back and logged, and the answer is false.
-bool defineInOwnTransaction(TDM1& dm, const std::string& statement) {
-    try {
-        {
-            fb::Statement definition(dm.IBTrWrite, {statement});
-            definition.execute();
-        }
-        dm.IBTrWrite.commit();
-        return true;
-    } catch (const std::exception& error) {
-        dm.IBTrWrite.rollback();
-        dm.logFailure(statement, error);
-        return false;
-    }
-}
-
-bool indexNamed(TDM1& dm, const std::string& index) {
-    const auto count =
-        readInteger(dm, dm.IBTrRead, {"SELECT COUNT(*)", "FROM RDB$INDICES", "WHERE RDB$INDEX_NAME = :p0"},
-                    OnFailure::RollBack, {index});
-    return count && *count > 0;
-}
+using Written = TDM1::Written;
 
 // An active index of the table, other than `except`, whose first column is `column`.
 bool otherIndexLeadsWith(TDM1& dm, const std::string& table, const std::string& column, const std::string& except) {
@@ -124,10 +102,13 @@ std::optional<std::int64_t> readInteger(TDM1& dm, fb::Transaction& transaction, 
     return value.value_or(0);
 }
 
-bool readCountedRows(TDM1& dm, const std::string& table, const std::string& condition,
-                     const std::vector<std::string>& lines, const std::function<void(const Row&)>& take) {
-    return dm.ft_TableReadRecordCount(table, condition) <= 0 ||
-           readRows(dm, dm.IBTrRead, lines, take, OnFailure::Commit);
+CountedRead readCountedRows(TDM1& dm, const std::string& table, const std::string& condition,
+                            const std::vector<std::string>& lines, const std::function<void(const Row&)>& take) {
+    const std::optional<int> count = dm.ft_TableReadRecordCount(table, condition);
+    if (!count) {
+        return {0, true};
+    }
+    return {1, *count <= 0 || readRows(dm, dm.IBTrRead, lines, take, OnFailure::Commit)};
 }
 
 bool speedUps() {
@@ -156,18 +137,30 @@ bool writeRowsFilteredBy(TDM1& dm, const std::string& table, const std::string& 
                          const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
                          OnFailure onFailure) {
     const std::string index = temporaryIndexName(table, column);
-    bool indexed = indexNamed(dm, index);
+    const std::optional<bool> named = dm.indexPresent(index);
+    if (!named) {
+        return false;
+    }
+    bool indexed = *named;
     if (indexed && !speedUps()) {
-        indexed = !defineInOwnTransaction(dm, "DROP INDEX " + index);
+        if (dm.writeStatement({"DROP INDEX " + index}) != Written::Done) {
+            return false;
+        }
+        indexed = false;
     }
     if (!indexed && speedUps() && !otherIndexLeadsWith(dm, catalogueName(table), catalogueName(column), index)) {
         // Without the index the write is only slower, so a refusal is no reason to stop.
-        indexed = defineInOwnTransaction(dm, "CREATE INDEX " + index + " ON " + catalogueName(table) + " (" +
-                                                 catalogueName(column) + ")");
+        const Written created = dm.writeStatement(
+            {"CREATE INDEX " + index + " ON " + catalogueName(table) + " (" + catalogueName(column) + ")"});
+        if (created == Written::Failed) {
+            return false;
+        }
+        indexed = created == Written::Done;
     }
     const bool written = writeRows(dm, lines, body, onFailure);
-    if (indexed) {
-        defineInOwnTransaction(dm, "DROP INDEX " + index);
+    // An index left behind would stay in the database: the write counts as failed until it goes.
+    if (indexed && dm.writeStatement({"DROP INDEX " + index}) != Written::Done) {
+        return false;
     }
     return written;
 }

@@ -35,11 +35,18 @@ bool readRows(TDM1& dm, fb::Transaction& transaction, const std::vector<std::str
 bool writeRows(TDM1& dm, const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
                OnFailure onFailure = OnFailure::RollBack);
 
+// What a counted read did: the step of its row count (0 when the count failed, and then
+// nothing is read) and whether the rows were read.
+struct CountedRead {
+    int steps = 0;
+    bool read = false;
+};
+
 // The packs' counted read: ft_TableReadRecordCount of `table` (its one step),
 // then, when it counts rows, readRows of `lines` in the read transaction,
-// committed also on a failure. False only when that read failed.
-bool readCountedRows(TDM1& dm, const std::string& table, const std::string& condition,
-                     const std::vector<std::string>& lines, const std::function<void(const Row&)>& take);
+// committed also on a failure.
+CountedRead readCountedRows(TDM1& dm, const std::string& table, const std::string& condition,
+                            const std::vector<std::string>& lines, const std::function<void(const Row&)>& take);
 
 // The first field of the first row of a reading statement as an integer (NULL,
 // or no row, is 0); empty when the read failed, with the failure handled as
@@ -57,7 +64,10 @@ bool speedUps();
 // the table leading with that column, the column gets a temporary index for the
 // duration of the write, so that each execution reads only its own rows instead
 // of the whole table. The index is dropped right after the write, whatever its
-// outcome; one left by an interrupted run is reused, and dropped as well.
+// outcome; one left by an interrupted run is reused, and dropped as well. An index
+// that Firebird refuses only makes the write slower; one that fails for a passing
+// cause (a full disk, a lock), or that cannot be dropped afterwards, fails the write:
+// a run after it does the write again and drops the index.
 bool writeRowsFilteredBy(TDM1& dm, const std::string& table, const std::string& column,
                          const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
                          OnFailure onFailure = OnFailure::RollBack);

@@ -1,5 +1,4 @@
 #include "engine/DataModule.h"
-#include "engine/EngineState.h"
 #include "engine/ReadScope.h"
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/SqlText.h"
@@ -11,6 +10,10 @@ namespace engine {
 using platform::upperAscii;
 
 bool TDM1::committedWrite(const std::function<void()>& statements) {
+    return write(statements) == Written::Done;
+}
+
+TDM1::Written TDM1::write(const std::function<void()>& statements) {
     // Until a statement of this write is sent, a failure is the starting of its transaction.
     m_statementUnderWay = "SET TRANSACTION";
     try {
@@ -19,7 +22,7 @@ bool TDM1::committedWrite(const std::function<void()>& statements) {
         IBQueryWrite.close();
         IBSqlWrite.close();
         IBTrWrite.commit();
-        return true;
+        return Written::Done;
     } catch (const fb::FbError& error) {
         IBQueryWrite.close();
         IBSqlWrite.close();
@@ -28,8 +31,12 @@ bool TDM1::committedWrite(const std::function<void()>& statements) {
         if (error.kind() == fb::FailureKind::LockConflict) {
             environment::ZapisMemo3("База данных занята другим подключением: " + IBDatabase1.path());
         }
-        return false;
+        return error.passing() ? Written::Failed : Written::Refused;
     }
+}
+
+TDM1::Written TDM1::writeStatement(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
+    return write([&] { executeInWrite(std::move(sql), std::move(params)); });
 }
 
 void TDM1::executeInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
@@ -41,11 +48,15 @@ void TDM1::executeInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue
     IBQueryWrite.close();
 }
 
-void TDM1::executeIgnoringError(std::vector<std::string> sql) {
+void TDM1::executeIgnoringRefusal(std::vector<std::string> sql) {
     try {
         executeInWrite(std::move(sql));
-    } catch (const fb::FbError&) {
-        // The server undoes the failed statement alone; the transaction goes on.
+    } catch (const fb::FbError& error) {
+        // The server undoes a refused statement alone and the transaction goes on; a full disk or a
+        // lost server fails the whole write, so that a run after it does the work again.
+        if (error.passing()) {
+            throw;
+        }
     }
 }
 
@@ -75,39 +86,45 @@ void TDM1::createKeyGenerator(const std::string& table, const std::string& colum
                     "IF (NEW." + column + " IS NULL) THEN NEW." + column + " = GEN_ID(GEN_" + table + ",1);", "END"});
 }
 
-void TDM1::ft_TableAdd(const std::string& NameTable, const std::string& sqlText, const std::string& genText,
-                       int PositionGen) {
+int TDM1::ft_TableAdd(const std::string& NameTable, const std::string& sqlText, const std::string& genText,
+                      int PositionGen) {
+    fb::plainIdentifier(NameTable);
+    const auto present = tablePresent(NameTable);
+    if (!present) {
+        return 0;
+    }
+    return *present ? 1 : createTable(NameTable, sqlText, genText, PositionGen);
+}
+
+int TDM1::createTable(const std::string& NameTable, const std::string& sqlText, const std::string& genText,
+                      int PositionGen) {
     fb::plainIdentifier(NameTable);
     if (!genText.empty()) {
         fb::plainIdentifier(genText);
     }
-    if (control_Tablel(NameTable)) {
-        inc_KolvoStep(1);
-        return;
-    }
     const std::string table = upperAscii(NameTable);
     // The whole column list is upper-cased, literals included.
     if (!committedWrite([&] { executeInWrite({"CREATE TABLE " + table + " (" + upperAscii(sqlText) + ")"}); })) {
-        return;
+        return 0;
     }
     if (genText.empty()) {
-        inc_KolvoStep(1);
-        return;
+        return 1;
     }
     // A failure here leaves the new table in place without its key generator.
-    if (committedWrite([&] { createKeyGenerator(table, upperAscii(genText), PositionGen); })) {
-        inc_KolvoStep(1);
-    }
+    return committedWrite([&] { createKeyGenerator(table, upperAscii(genText), PositionGen); }) ? 1 : 0;
 }
 
-void TDM1::ft_TableGeneratorAdd(const std::string& NameTable, const std::string& PoleGen, int PositionGen) {
+int TDM1::ft_TableGeneratorAdd(const std::string& NameTable, const std::string& PoleGen, int PositionGen) {
     fb::plainIdentifier(NameTable);
     if (!platform::trimmed(PoleGen).empty()) {
         fb::plainIdentifier(PoleGen);
     }
-    if (!control_Tablel(NameTable) || platform::trimmed(PoleGen).empty()) {
-        inc_KolvoStep(1);
-        return;
+    const auto present = tablePresent(NameTable);
+    if (!present) {
+        return 0;
+    }
+    if (!*present || platform::trimmed(PoleGen).empty()) {
+        return 1;
     }
     const std::string table = upperAscii(NameTable);
     const std::string column = upperAscii(PoleGen);
@@ -120,61 +137,59 @@ void TDM1::ft_TableGeneratorAdd(const std::string& NameTable, const std::string&
         // A generator whose trigger fills another column makes this fail: it is never replaced.
         createKeyGenerator(table, column, PositionGen);
     });
-    if (done) {
-        inc_KolvoStep(1);
-    }
+    return done ? 1 : 0;
 }
 
-void TDM1::ft_TableDelete(const std::string& NameTable) {
+int TDM1::ft_TableDelete(const std::string& NameTable) {
     fb::plainIdentifier(NameTable);
-    if (!control_Tablel(NameTable)) {
-        inc_KolvoStep(1);
-        return;
+    const auto present = tablePresent(NameTable);
+    if (!present) {
+        return 0;
     }
+    return *present ? dropTable(NameTable) : 1;
+}
+
+int TDM1::dropTable(const std::string& NameTable) {
+    fb::plainIdentifier(NameTable);
     const std::string table = upperAscii(NameTable);
     const bool keyGone = committedWrite([&] {
         if (keyGeneratorExists({"SELECT COUNT (*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = :p0"}, table)) {
-            executeIgnoringError({"DROP TRIGGER BI_" + table});
-            executeIgnoringError({"DROP GENERATOR GEN_" + table});
+            executeIgnoringRefusal({"DROP TRIGGER BI_" + table});
+            executeIgnoringRefusal({"DROP GENERATOR GEN_" + table});
         }
     });
-    if (keyGone && committedWrite([&] { executeInWrite({"DROP TABLE " + table}); })) {
-        inc_KolvoStep(1);
-    }
+    return keyGone && committedWrite([&] { executeInWrite({"DROP TABLE " + table}); }) ? 1 : 0;
 }
 
-void TDM1::ft_TableIndexAdd(const std::string& NameTable, const std::string& NameColumn, const std::string& sUNIQUE) {
+std::string TDM1::indexName(const std::string& NameTable, const std::string& NameColumn) {
+    return upperAscii(NameTable) + "_" + upperAscii(NameColumn);
+}
+
+int TDM1::ft_TableIndexAdd(const std::string& NameTable, const std::string& NameColumn, const std::string& sUNIQUE) {
+    fb::plainIdentifier(NameTable);
+    fb::plainIdentifier(NameColumn);
+    // An index of that name counts as done whatever its columns or uniqueness.
+    const auto present = indexPresent(indexName(NameTable, NameColumn));
+    if (!present) {
+        return 0;
+    }
+    return *present ? 1 : createIndex(NameTable, NameColumn, sUNIQUE);
+}
+
+int TDM1::createIndex(const std::string& NameTable, const std::string& NameColumn, const std::string& sUNIQUE) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(NameColumn);
     const std::string table = upperAscii(NameTable);
     const std::string column = upperAscii(NameColumn);
-    const std::string index = table + "_" + column;
-    std::int64_t existing = 0;
-    try {
-        ReadScope read(IBQueryRead, IBTrRead, OnFailure::Commit);
-        IBQueryRead.SQL = {"SELECT Count (*)", "FROM RDB$INDICES", "WHERE RDB$INDEX_NAME = :p0"};
-        IBQueryRead.Params = {index};
-        IBQueryRead.open();
-        existing = IBQueryRead.fieldAsInteger(0);
-        read.finish();
-    } catch (const fb::FbError&) {
-        return;
-    }
-    // An index of that name counts as done whatever its columns or uniqueness.
-    if (existing > 0) {
-        inc_KolvoStep(1);
-        return;
-    }
     const bool created = committedWrite([&] {
         IBSqlWrite.close();
-        IBSqlWrite.SQL = {"CREATE " + sUNIQUE + " INDEX " + index, "ON " + table, "(" + column + ")"};
+        IBSqlWrite.SQL = {"CREATE " + sUNIQUE + " INDEX " + indexName(NameTable, NameColumn), "ON " + table,
+                          "(" + column + ")"};
         m_statementUnderWay = fb::joinLines(IBSqlWrite.SQL);
         IBSqlWrite.Params.clear();
         IBSqlWrite.execute();
     });
-    if (created) {
-        inc_KolvoStep(1);
-    }
+    return created ? 1 : 0;
 }
 
 } // namespace engine

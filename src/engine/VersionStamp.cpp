@@ -1,8 +1,8 @@
 #include "engine/DataModule.h"
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
 #include "engine/ReadScope.h"
 #include "engine/firebird/FbStatus.h"
+#include "engine/firebird/SqlText.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
 
@@ -22,9 +22,10 @@ std::int64_t TDM1::readOneInteger(const std::vector<std::string>& sql) {
     return value;
 }
 
-bool TDM1::catalogueHas(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
+std::optional<bool> TDM1::catalogueHas(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
+    const std::string text = fb::joinLines(sql);
     try {
-        // A question that cannot be answered counts as "absent"; the read transaction ends all the same.
+        // The read transaction ends all the same when the question cannot be answered.
         ReadScope read(IBQueryRead, IBTrRead, OnFailure::Commit);
         IBQueryRead.SQL = std::move(sql);
         IBQueryRead.Params = std::move(params);
@@ -32,15 +33,35 @@ bool TDM1::catalogueHas(std::vector<std::string> sql, std::vector<fb::SqlValue> 
         const bool found = IBQueryRead.fieldAsInteger(0) > 0;
         read.finish();
         return found;
-    } catch (const fb::FbError&) {
-        return false;
+    } catch (const fb::FbError& error) {
+        logFailure(text, error);
+        return std::nullopt;
     }
 }
 
-bool TDM1::control_Column(const std::string& NameTable, const std::string& ColName) {
+std::optional<bool> TDM1::columnPresent(const std::string& NameTable, const std::string& ColName) {
     return catalogueHas(
         {"SELECT Count (*)", "FROM RDB$RELATION_FIELDS", "WHERE RDB$RELATION_NAME = :p0 AND RDB$FIELD_NAME = :p1"},
         {platform::upperAscii(NameTable), platform::upperAscii(ColName)});
+}
+
+std::optional<bool> TDM1::tablePresent(const std::string& NameTable) {
+    return catalogueHas({"SELECT COUNT (*)", "FROM RDB$RELATIONS", "WHERE (RDB$RELATION_NAME = :p0)"},
+                        {platform::upperAscii(NameTable)});
+}
+
+std::optional<bool> TDM1::indexPresent(const std::string& index) {
+    return catalogueHas({"SELECT Count (*)", "FROM RDB$INDICES", "WHERE RDB$INDEX_NAME = :p0"}, {index});
+}
+
+// A question that cannot be answered counts as "absent", as the stamp reads and the packs' own
+// checks take it.
+bool TDM1::control_Column(const std::string& NameTable, const std::string& ColName) {
+    return columnPresent(NameTable, ColName).value_or(false);
+}
+
+bool TDM1::control_Tablel(const std::string& NameTable) {
+    return tablePresent(NameTable).value_or(false);
 }
 
 bool TDM1::read_Vers_SP_Build(int& Vers, int& SP, int& BB) {
@@ -121,21 +142,19 @@ bool TDM1::control_Version(int Vers, int SP, int BB, int BB_New) {
     }
 }
 
-void TDM1::fw_Write_Version(int VV, int SP, int BB) {
+int TDM1::fw_Write_Version(int VV, int SP, int BB) {
     const bool written = committedWrite([&] {
         executeInWrite({"UPDATE kv_Setting", "SET", "Version = :p0,", "ServicePack = :p1,", "Build = :p2"},
                        {std::int64_t{VV}, std::int64_t{SP}, std::int64_t{BB}});
     });
-    if (written) {
-        inc_KolvoStep(1);
-    }
+    return written ? 1 : 0;
 }
 
 int TDM1::read_miniServicePackBuild(int& vbb) {
     int minSP = INT_MAX;
     int minBB = INT_MAX;
     for (const Slot slot : kMinimumStampOrder) {
-        if (!slotPresent(slot) || !OpenDataBase(slotPath(slot))) {
+        if (!m_context.paths().present(slot) || !OpenDataBase(m_context.paths().of(slot))) {
             continue;
         }
         // A value the read leaves untouched takes no part in the minimum. The pair of one database

@@ -51,14 +51,14 @@ std::string oneLine(const std::string& text) {
 
 } // namespace
 
-std::string composeEventMessage(int nError) {
+std::string composeEventMessage(int nError, int Kod2) {
     const std::string T = ProgramTitle;
     const TErrorMessage* row = findErrorMessage(nError);
     if (!row) {
         return T;
     }
     const std::string sMsg(row->sMsg);
-    const std::string K = std::to_string(kvSetting.Kod2);
+    const std::string K = std::to_string(Kod2);
     switch (row->nMsg) {
     case 1:
         return sMsg + kvSetting.KVDir.dirKalver;
@@ -87,23 +87,22 @@ EventLogPause::~EventLogPause() {
     --pauses;
 }
 
-void fw_Write_Register(int nError, const std::string& detail) {
+void fw_Write_Register(int nError, const std::string& detail, int Kod2) {
     if (pauses > 0) {
-        kvSetting.Kod2 = 0;
         return;
     }
     if (nError == 0 && !platform::createDirectories(kvSetting.KVDir.VeskVersionInfo)) {
         return;
     }
-    std::string M = composeEventMessage(nError);
-    if (kvSetting.Kod2 > 0 && nError > 100 && nError < 105) {
-        platform::ui().showMessage("Произошла ошибка. Код: " + std::to_string(nError) + "-" +
-                                   std::to_string(kvSetting.Kod2) + "\r\r" + "Проверьте по таблице кодов");
-        kvSetting.Kod2 = 0;
+    std::string M = composeEventMessage(nError, Kod2);
+    if (Kod2 > 0 && nError > 100 && nError < 105) {
+        platform::ui().showMessage("Произошла ошибка. Код: " + std::to_string(nError) + "-" + std::to_string(Kod2) +
+                                   "\r\r" + "Проверьте по таблице кодов");
+        Kod2 = 0;
     }
     const std::string C = paddedCode(nError);
-    if (kvSetting.Kod2 > 10000) {
-        M += " " + std::to_string(kvSetting.Kod2);
+    if (Kod2 > 10000) {
+        M += " " + std::to_string(Kod2);
     }
     if (!detail.empty()) {
         M += ": " + oneLine(detail);
@@ -112,7 +111,6 @@ void fw_Write_Register(int nError, const std::string& detail) {
     std::string text = nError == 0 ? "\r\n" : "";
     text += platform::formatDate(now) + " " + platform::formatTime(now) + ": *" + C + " " + M + "\r\n";
     appendToLog(kvSetting.KVFile.FileRegister, text);
-    kvSetting.Kod2 = 0;
 }
 
 } // namespace environment

@@ -5,11 +5,12 @@
 namespace environment {
 
 // Appends one line for the code to the yearly event log, showing the error box
-// where the code calls for it, and consumes kvSetting.Kod2.
+// where the code calls for it; Kod2 is the line's sub-code (the pack's code 8000N
+// of events 402), 0 for none.
 // Throws std::runtime_error when the log cannot be written (except at code 0,
 // whose entry is dropped when the information folder cannot be made).
 // A detail, when given, follows the message after ": " on the same line.
-void fw_Write_Register(int nError, const std::string& detail = {});
+void fw_Write_Register(int nError, const std::string& detail = {}, int Kod2 = 0);
 
 // While one lives, fw_Write_Register records nothing: for the commands that look at the
 // installation, or serve it, outside any run and must leave no trace in its log.
@@ -30,6 +31,6 @@ inline constexpr int kDatabaseFailureEvent = 493;
 inline constexpr int kDatabaseNotCheckedEvent = 494;
 
 // The message of a code as the log writes it (without date, code or sub-code).
-std::string composeEventMessage(int nError);
+std::string composeEventMessage(int nError, int Kod2 = 0);
 
 } // namespace environment

@@ -64,7 +64,6 @@ struct TArchive {
 struct TkvSetting {
     bool bTrellan = false;
     std::string typeInstall;
-    int Kod2 = 0;
     char DecimalSeparator_0 = '.';
     std::string Params1;
     std::string Params2;

@@ -1,6 +1,5 @@
 #include "packs/CodeFill.h"
 
-#include "engine/EngineState.h"
 #include "engine/PackToolkit.h"
 #include "engine/firebird/SqlText.h"
 #include "platform/Text.h"
@@ -80,7 +79,9 @@ std::optional<std::string> comparable(const std::string& name, const std::option
 
 engine::Operation codeFill(std::string table, std::string codeColumn, std::string nameColumn,
                            std::function<std::vector<CodeEntry>()> entries) {
-    return {1, [=](engine::TDM1& dm) {
+    return {.steps = 1,
+            .run =
+                [=](engine::TDM1& dm) {
                 const std::vector<std::string> lines = {"UPDATE " + engine::fb::plainIdentifier(table), "SET",
                                                         engine::fb::plainIdentifier(codeColumn) + " = :p0",
                                                         "WHERE " + engine::fb::plainIdentifier(nameColumn) + " = :p1"};
@@ -102,13 +103,10 @@ engine::Operation codeFill(std::string table, std::string codeColumn, std::strin
                             }
                         }
                     });
-                if (!filled) {
-                    return engine::Flow::EndPart;
-                }
                 engine::gauge2_Hide();
-                engine::inc_KolvoStep(1);
-                return engine::Flow::Next;
-            }};
+                return filled ? engine::Done{1} : engine::Done{0, engine::Flow::EndPart};
+            },
+            .goal = engine::Goal::columnGone(table, nameColumn)};
 }
 
 } // namespace packs

@@ -24,7 +24,8 @@ struct CodeEntry {
 // equals none of its values and is passed over. One prepared statement, one
 // commit, one step; an empty list still counts its step. A failure is rolled
 // back and counts nothing, and the rest of the database's part is not run: the
-// names that could not be coded must not be dropped by its later steps.
+// names that could not be coded must not be dropped by its later steps. Once the
+// name column is gone (the part drops it after the fill) the fill has been done.
 engine::Operation codeFill(std::string table, std::string codeColumn, std::string nameColumn,
                            std::function<std::vector<CodeEntry>()> entries);
 

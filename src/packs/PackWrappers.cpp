@@ -12,29 +12,29 @@
 
 namespace packs {
 
-bool dm_SPold_007_12_SPnew_008() {
-    return engine::runPackWrapper(0, a_SPold_007_12_SPnew_008);
+engine::PackResult dm_SPold_007_12_SPnew_008(engine::Session& session) {
+    return engine::runPackWrapper(session, 0, a_SPold_007_12_SPnew_008);
 }
-bool dm_SP_8_00_01() {
-    return engine::runPackWrapper(1, a_SP_8_00_01);
+engine::PackResult dm_SP_8_00_01(engine::Session& session) {
+    return engine::runPackWrapper(session, 1, a_SP_8_00_01);
 }
-bool dm_SP_8_00_02() {
-    return engine::runPackWrapper(2, a_SP_8_00_02);
+engine::PackResult dm_SP_8_00_02(engine::Session& session) {
+    return engine::runPackWrapper(session, 2, a_SP_8_00_02);
 }
-bool dm_SP_8_00_03() {
-    return engine::runPackWrapper(3, a_SP_8_00_03);
+engine::PackResult dm_SP_8_00_03(engine::Session& session) {
+    return engine::runPackWrapper(session, 3, a_SP_8_00_03);
 }
-bool dm_SP_8_00_04() {
-    return engine::runPackWrapper(4, a_SP_8_00_04);
+engine::PackResult dm_SP_8_00_04(engine::Session& session) {
+    return engine::runPackWrapper(session, 4, a_SP_8_00_04);
 }
-bool dm_SP_8_00_05() {
-    return engine::runPackWrapper(5, a_SP_8_00_05);
+engine::PackResult dm_SP_8_00_05(engine::Session& session) {
+    return engine::runPackWrapper(session, 5, a_SP_8_00_05);
 }
-bool dm_SP_8_00_06() {
-    return engine::runPackWrapper(6, a_SP_8_00_06);
+engine::PackResult dm_SP_8_00_06(engine::Session& session) {
+    return engine::runPackWrapper(session, 6, a_SP_8_00_06);
 }
-bool dm_SP_8_00_07() {
-    return engine::runPackWrapper(7, a_SP_8_00_07);
+engine::PackResult dm_SP_8_00_07(engine::Session& session) {
+    return engine::runPackWrapper(session, 7, a_SP_8_00_07);
 }
 
 std::vector<PackEntry> allPacks() {

@@ -1,6 +1,5 @@
 #include "packs/Pack_8_00_01.h"
 
-#include "engine/EngineState.h"
 #include "engine/Operations.h"
 #include "engine/PackToolkit.h"
 #include "packs/CodeFill.h"
@@ -9,7 +8,9 @@
 namespace packs {
 namespace {
 
+using engine::Done;
 using engine::Flow;
+using engine::Goal;
 using engine::OnFailure;
 using engine::Operation;
 using engine::Part;
@@ -37,13 +38,16 @@ std::vector<CodeEntry> positionsOf(const std::vector<std::string>& names) {
 
 // Reads the first field of every row into a list; the pack cannot go on without it.
 Operation nameRead(std::vector<std::string>& list, std::vector<std::string> lines) {
-    return {0, [&list, lines](TDM1& dm) {
-                list.clear();
-                const bool read = engine::readRows(
-                    dm, dm.IBTrRead, lines, [&](const Row& row) { list.push_back(engine::textField(row, 0)); },
-                    OnFailure::RollBack);
-                return read ? Flow::Next : Flow::EndPack;
-            }};
+    return {.steps = 0,
+            .run =
+                [&list, lines](TDM1& dm) {
+                    list.clear();
+                    const bool read = engine::readRows(
+                        dm, dm.IBTrRead, lines, [&](const Row& row) { list.push_back(engine::textField(row, 0)); },
+                        OnFailure::RollBack);
+                    return Done{0, read ? Flow::Next : Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 Operation groupRead(Lists& lists) {
@@ -66,90 +70,97 @@ Operation attributeFill(const Lists& lists, std::string table, std::string codeC
 
 // The kit list of a fittings material, one kit material number a line, becomes
 // rows of fur_MaterialKomplect. Lines that are no positive number are dropped.
-// When the move fails the rest of the part is not run, so the lists stay.
+// When the move fails the rest of the part is not run, so the lists stay. Rows that
+// a run stopped before the lists were dropped had moved are written anew; once the
+// lists are gone the move has been done.
 Operation kitListMove() {
-    return {1, [](TDM1& dm) {
-                struct Kit {
-                    std::int64_t NumberMaterial = 0;
-                    std::string Komplect;
-                };
-                const auto count = engine::readInteger(dm, dm.IBTrRead, {"SELECT Count (*)", "FROM fur_Material"},
-                                                       OnFailure::RollBack);
-                if (!count) {
-                    return Flow::EndPart;
-                }
-                std::vector<Kit> kits;
-                if (*count > 0 &&
-                    !engine::readRows(
-                        dm, dm.IBTrRead,
-                        {"SELECT NumberMaterial, " + engine::textColumnForReading(dm, "fur_Material", "Komplect"),
-                         "FROM fur_Material", "ORDER BY 1"},
-                        [&](const Row& row) {
-                            kits.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
-                        },
-                        OnFailure::RollBack)) {
-                    return Flow::EndPart;
-                }
-                engine::gauge2_Show(static_cast<int>(*count));
-                const bool moved = engine::writeRows(
-                    dm,
-                    {"INSERT", "INTO fur_MaterialKomplect", "(NumberMaterial, NumberKomplect)", "VALUES (:p0, :p1)"},
-                    [&](engine::fb::Statement& insert) {
-                        for (const auto& kit : kits) {
-                            engine::gauge2_Next();
-                            for (const auto& line : engine::splitLines(kit.Komplect)) {
-                                const std::int64_t number = engine::lineAsInteger(line, 0);
-                                if (number > 0) {
-                                    insert.execute({kit.NumberMaterial, number});
+    return {.steps = 1,
+            .run =
+                [](TDM1& dm) {
+                    struct Kit {
+                        std::int64_t NumberMaterial = 0;
+                        std::string Komplect;
+                    };
+                    const auto count = engine::readInteger(dm, dm.IBTrRead, {"SELECT Count (*)", "FROM fur_Material"},
+                                                           OnFailure::RollBack);
+                    if (!count) {
+                        return Done{0, Flow::EndPart};
+                    }
+                    std::vector<Kit> kits;
+                    if (*count > 0 &&
+                        !engine::readRows(
+                            dm, dm.IBTrRead,
+                            {"SELECT NumberMaterial, " + engine::textColumnForReading(dm, "fur_Material", "Komplect"),
+                             "FROM fur_Material", "ORDER BY 1"},
+                            [&](const Row& row) {
+                                kits.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
+                            },
+                            OnFailure::RollBack)) {
+                        return Done{0, Flow::EndPart};
+                    }
+                    engine::gauge2_Show(static_cast<int>(*count));
+                    const bool moved = engine::writeRows(
+                        dm,
+                        {"INSERT", "INTO fur_MaterialKomplect", "(NumberMaterial, NumberKomplect)",
+                         "VALUES (:p0, :p1)"},
+                        [&](engine::fb::Statement& insert) {
+                            engine::fb::Statement(dm.IBTrWrite, {"DELETE FROM fur_MaterialKomplect"}).execute();
+                            for (const auto& kit : kits) {
+                                engine::gauge2_Next();
+                                for (const auto& line : engine::splitLines(kit.Komplect)) {
+                                    const std::int64_t number = engine::lineAsInteger(line, 0);
+                                    if (number > 0) {
+                                        insert.execute({kit.NumberMaterial, number});
+                                    }
                                 }
                             }
-                        }
-                    });
-                if (!moved) {
-                    return Flow::EndPart;
-                }
-                engine::gauge2_Hide();
-                engine::inc_KolvoStep(1);
-                return Flow::Next;
-            }};
+                        });
+                    engine::gauge2_Hide();
+                    return moved ? Done{1} : Done{0, Flow::EndPart};
+                },
+            .goal = Goal::columnGone("fur_Material", "Komplect")};
 }
 
 // The two stored procedures of the workshop calendar go before their tables.
 // The check failing ends the pack; so does the drop, whose reason is added to
 // the run log as it is.
 Operation workshopProceduresDrop() {
-    return {0, [](TDM1& dm) {
-                const std::vector<std::string> check = {"SELECT Count (*)", "FROM RDB$PROCEDURES",
-                                                        "WHERE RDB$PROCEDURE_NAME = :p0"};
-                const auto c1 = engine::readInteger(dm, dm.IBTrWrite, check, OnFailure::RollBack, {"CALENDAR_CEH"});
-                if (!c1) {
-                    return Flow::EndPack;
-                }
-                const auto c2 = engine::readInteger(dm, dm.IBTrWrite, check, OnFailure::RollBack, {"PROC_ZEH_1"});
-                if (!c2) {
-                    return Flow::EndPack;
-                }
-                if (*c1 <= 0 && *c2 <= 0) {
-                    return Flow::Next;
-                }
-                std::string statement;
-                try {
-                    for (const auto& [count, drop] :
-                         {std::pair{*c1, "DROP procedure CALENDAR_CEH"}, std::pair{*c2, "DROP procedure PROC_ZEH_1"}}) {
-                        if (count > 0) {
-                            statement = drop;
-                            engine::fb::Statement(dm.IBTrWrite, {statement}).execute();
-                        }
+    return {.steps = 0,
+            .run =
+                [](TDM1& dm) {
+                    const std::vector<std::string> check = {"SELECT Count (*)", "FROM RDB$PROCEDURES",
+                                                            "WHERE RDB$PROCEDURE_NAME = :p0"};
+                    const auto c1 =
+                        engine::readInteger(dm, dm.IBTrWrite, check, OnFailure::RollBack, {"CALENDAR_CEH"});
+                    if (!c1) {
+                        return Done{0, Flow::EndPack};
                     }
-                    dm.IBTrWrite.commit();
-                    return Flow::Next;
-                } catch (const std::exception& error) {
-                    dm.IBTrWrite.rollback();
-                    dm.logFailure(statement, error);
-                    platform::ui().runLogLine(error.what());
-                    return Flow::EndPack;
-                }
-            }};
+                    const auto c2 = engine::readInteger(dm, dm.IBTrWrite, check, OnFailure::RollBack, {"PROC_ZEH_1"});
+                    if (!c2) {
+                        return Done{0, Flow::EndPack};
+                    }
+                    if (*c1 <= 0 && *c2 <= 0) {
+                        return Done{};
+                    }
+                    std::string statement;
+                    try {
+                        for (const auto& [count, drop] : {std::pair{*c1, "DROP procedure CALENDAR_CEH"},
+                                                          std::pair{*c2, "DROP procedure PROC_ZEH_1"}}) {
+                            if (count > 0) {
+                                statement = drop;
+                                engine::fb::Statement(dm.IBTrWrite, {statement}).execute();
+                            }
+                        }
+                        dm.IBTrWrite.commit();
+                        return Done{};
+                    } catch (const std::exception& error) {
+                        dm.IBTrWrite.rollback();
+                        dm.logFailure(statement, error);
+                        platform::ui().runLogLine(error.what());
+                        return Done{0, Flow::EndPack};
+                    }
+                },
+            .goal = Goal::runsAgain("drops only the procedures it finds")};
 }
 
 Part sorvinPart(Lists& lists) {
@@ -182,7 +193,9 @@ Part baseAndConfigPart(const Lists& lists) {
         groupFill(lists, "FURNITURA", "FURNITURA"),
         op::fc_ColumnDelete("FURNITURA", "FURNITURA"),
         op::fc_ColumnAdd("set_SubParameter", "KodGroup", "i", 2),
-        op::ft_TableWriteColumnValue("set_SubParameter", "KodGroup", "0"),
+        // Written again after the fill, the 0 would take every row's code, and step 14 its row.
+        engine::withGoal(Goal::columnGone("set_SubParameter", "PROFIL"),
+                         op::ft_TableWriteColumnValue("set_SubParameter", "KodGroup", "0")),
         groupFill(lists, "set_SubParameter", "PROFIL"),
         op::fc_ColumnDelete("set_SubParameter", "PROFIL"),
         op::fc_ColumnDelete("set_SubParameter", "S1"),
@@ -228,11 +241,7 @@ Part baseAndConfigPart(const Lists& lists) {
 
 // The Base database reads the attribute list that it, the Config database and the Orders databases are coded with.
 Part basePart(Lists& lists) {
-    Part part = {attributeRead(lists)};
-    for (auto& operation : baseAndConfigPart(lists)) {
-        part.push_back(std::move(operation));
-    }
-    return part;
+    return engine::joined({{attributeRead(lists)}, baseAndConfigPart(lists)});
 }
 
 Part ordersPart(const Lists& lists) {

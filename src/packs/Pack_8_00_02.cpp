@@ -1,6 +1,5 @@
 #include "packs/Pack_8_00_02.h"
 
-#include "engine/EngineState.h"
 #include "engine/Operations.h"
 #include "engine/PackToolkit.h"
 #include "engine/firebird/SqlText.h"
@@ -15,7 +14,9 @@
 namespace packs {
 namespace {
 
+using engine::Done;
 using engine::Flow;
+using engine::Goal;
 using engine::OnFailure;
 using engine::Operation;
 using engine::Part;
@@ -76,47 +77,60 @@ std::optional<std::vector<std::int64_t>> codesInUse(TDM1& dm, std::int64_t highe
     return codes;
 }
 
-// Every material code from 1 to the highest gets a GUID of its own.
+// Whether every material code from 1 to the highest has its GUID: the fill gives
+// them all in one transaction, so an earlier run that committed it gave every one.
+std::optional<bool> everyMaterialHasItsGuid(TDM1& dm) {
+    const auto missing = engine::readInteger(dm, dm.IBTrRead,
+                                             {"SELECT COUNT(*)", "FROM StockMain",
+                                              "WHERE KodMaterial >= 1 AND (MGUID IS NULL OR MGUID = '')"},
+                                             OnFailure::Commit);
+    if (!missing) {
+        return std::nullopt;
+    }
+    return *missing == 0;
+}
+
+// Every material code from 1 to the highest gets a GUID of its own. A run after
+// one that gave them gives no new ones.
 Operation mguidFill() {
     return {
-        1, [](TDM1& dm) {
-            const auto highest =
-                engine::readInteger(dm, dm.IBTrRead, {"SELECT Max (KodMaterial)", "FROM StockMain"}, OnFailure::Commit);
-            if (!highest) {
-                return Flow::EndPart;
-            }
-            if (*highest < 1) {
-                engine::inc_KolvoStep(1);
-                return Flow::Next;
-            }
-            std::optional<std::vector<std::int64_t>> inUse;
-            if (engine::speedUps() && !(inUse = codesInUse(dm, *highest))) {
-                return Flow::EndPart;
-            }
-            const bool filled = engine::writeRowsFilteredBy(
-                dm, "StockMain", "KodMaterial", {"UPDATE StockMain", "SET", "MGUID = :p0", "WHERE KodMaterial = :p1"},
-                [&](engine::fb::Statement& update) {
-                    const auto giveGuid = [&](std::int64_t k) {
-                        const std::string guid = environment::read_NewGUID();
-                        if (guid.size() == kGuidLength) {
-                            update.execute({guid, k});
+        .steps = 1,
+        .run =
+            [](TDM1& dm) {
+                const auto highest = engine::readInteger(dm, dm.IBTrRead, {"SELECT Max (KodMaterial)", "FROM StockMain"},
+                                                         OnFailure::Commit);
+                if (!highest) {
+                    return Done{0, Flow::EndPart};
+                }
+                if (*highest < 1) {
+                    return Done{1};
+                }
+                std::optional<std::vector<std::int64_t>> inUse;
+                if (engine::speedUps() && !(inUse = codesInUse(dm, *highest))) {
+                    return Done{0, Flow::EndPart};
+                }
+                const bool filled = engine::writeRowsFilteredBy(
+                    dm, "StockMain", "KodMaterial",
+                    {"UPDATE StockMain", "SET", "MGUID = :p0", "WHERE KodMaterial = :p1"},
+                    [&](engine::fb::Statement& update) {
+                        const auto giveGuid = [&](std::int64_t k) {
+                            const std::string guid = environment::read_NewGUID();
+                            if (guid.size() == kGuidLength) {
+                                update.execute({guid, k});
+                            }
+                        };
+                        if (inUse) {
+                            std::for_each(inUse->begin(), inUse->end(), giveGuid);
+                        } else {
+                            for (std::int64_t k = 1; k <= *highest; ++k) {
+                                giveGuid(k);
+                            }
                         }
-                    };
-                    if (inUse) {
-                        std::for_each(inUse->begin(), inUse->end(), giveGuid);
-                    } else {
-                        for (std::int64_t k = 1; k <= *highest; ++k) {
-                            giveGuid(k);
-                        }
-                    }
-                },
-                OnFailure::Commit);
-            if (!filled) {
-                return Flow::EndPart;
-            }
-            engine::inc_KolvoStep(1);
-            return Flow::Next;
-        }};
+                    },
+                    OnFailure::Commit);
+                return filled ? Done{1} : Done{0, Flow::EndPart};
+            },
+        .goal = Goal("every material with a GUID", everyMaterialHasItsGuid)};
 }
 
 // A reference list read whole when its table has rows; an empty table leaves
@@ -124,18 +138,22 @@ Operation mguidFill() {
 template <typename Entry>
 Operation referenceRead(std::vector<Entry>& list, std::string table, std::vector<std::string> lines,
                         std::function<Entry(const Row&)> entryOf) {
-    return {2, [&list, table, lines, entryOf](TDM1& dm) {
-                if (dm.ft_TableReadRecordCount(table, "") > 0) {
-                    list.clear();
-                    if (!engine::readRows(
-                            dm, dm.IBTrWrite, lines, [&](const Row& row) { list.push_back(entryOf(row)); },
-                            OnFailure::Commit)) {
-                        return Flow::EndPart;
+    return {.steps = 2,
+            .run =
+                [&list, table, lines, entryOf](TDM1& dm) {
+                    const std::optional<int> count = dm.ft_TableReadRecordCount(table, "");
+                    const int counted = count ? 1 : 0;
+                    if (count.value_or(0) > 0) {
+                        list.clear();
+                        if (!engine::readRows(
+                                dm, dm.IBTrWrite, lines, [&](const Row& row) { list.push_back(entryOf(row)); },
+                                OnFailure::Commit)) {
+                            return Done{counted, Flow::EndPart};
+                        }
                     }
-                }
-                engine::inc_KolvoStep(1);
-                return Flow::Next;
-            }};
+                    return Done{counted + 1};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 Operation pointerRead(Lists_8_00_02& lists) {
@@ -259,7 +277,7 @@ Operation pointerCodeFill(const Lists_8_00_02& lists, std::string table) {
 }
 
 Operation sidePointerListFill(const Lists_8_00_02& lists, std::string table, std::vector<std::string> keys) {
-    return {2, [&lists, table, keys](TDM1& dm) {
+    return {.steps = 2, .run = [&lists, table, keys](TDM1& dm) {
                 struct Side {
                     std::vector<engine::fb::SqlValue> key;
                     std::string KartaStorona;
@@ -268,10 +286,11 @@ Operation sidePointerListFill(const Lists_8_00_02& lists, std::string table, std
                 struct GaugeHider {
                     ~GaugeHider() { engine::gauge2_Hide(); }
                 } gaugeHider;
-                const int count = dm.ft_TableReadRecordCount(table, "");
+                const std::optional<int> counted = dm.ft_TableReadRecordCount(table, "");
+                const int countStep = counted ? 1 : 0;
+                const int count = counted.value_or(0);
                 if (count <= 0) {
-                    engine::inc_KolvoStep(1);
-                    return Flow::Next;
+                    return Done{countStep + 1};
                 }
                 engine::gauge2_Show(2 * count);
                 std::vector<std::string> where;
@@ -300,7 +319,7 @@ Operation sidePointerListFill(const Lists_8_00_02& lists, std::string table, std
                     },
                     OnFailure::Commit);
                 if (!read) {
-                    return Flow::EndPart;
+                    return Done{countStep, Flow::EndPart};
                 }
                 const bool written = engine::writeRows(
                     dm, {"UPDATE " + table, "SET", "KODUKAZATELSTORONA = :p0", "WHERE " + joined(where, " and ")},
@@ -315,12 +334,9 @@ Operation sidePointerListFill(const Lists_8_00_02& lists, std::string table, std
                         }
                     },
                     OnFailure::Commit);
-                if (!written) {
-                    return Flow::EndPart;
-                }
-                engine::inc_KolvoStep(1);
-                return Flow::Next;
-            }};
+                return written ? Done{countStep + 1} : Done{countStep, Flow::EndPart};
+            },
+            .goal = Goal::columnGone(table, "KARTA")};
 }
 
 int steps_8_00_02() {

@@ -33,39 +33,43 @@ engine::Operation serviceCodeFill(const Lists_8_00_02& lists) {
     });
 }
 
+// One row for each order table that named a pointer.
+template <typename Row> engine::Part forEachOrderTable(Row row) {
+    engine::Part part;
+    for (const auto& table : kOrderTables) {
+        part.push_back(row(table));
+    }
+    return part;
+}
+
 } // namespace
 
 engine::Part ordersPart_8_00_02(const Lists_8_00_02& lists) {
-    engine::Part part = {
-        op::ft_TableDelete("K_ACCESS"),
-        op::fc_ColumnAdd("o_Attribute", "NumberDiler", "i", 99),
-    };
-    for (const auto& table : kOrderTables) {
-        part.push_back(op::fc_ColumnAdd(table.name, "KodUkazatel", "i", table.position));
-    }
-    for (const auto& table : kOrderTables) {
-        part.push_back(pointerCodeFill(lists, table.name));
-    }
-    for (const auto& table : kOrderTables) {
-        part.push_back(op::fc_ColumnDelete(table.name, "Karta"));
-    }
-    for (auto& operation : engine::Part{
-             op::fc_ColumnAdd("k_Pro", "KodUkazatelStorona", "t255", 6),
-             sidePointerListFill(lists, "k_Pro", {"NOM", "NUMBERPRODUCT", "NUMBERSTORONA"}),
-             op::fc_ColumnDelete("k_Pro", "Karta"),
-             op::ft_TableWriteColumnValue("o_Service", "KodService", "0"),
-             serviceCodeFill(lists),
-             op::fc_ColumnDelete("o_Service", "Service"),
-             op::fc_ColumnDelete("o_Service", "Structure"),
-             // The two names end in a blank, which the catalogue does not count.
-             op::fc_ColumnDelete("o_Service", "KODCAPITAL "),
-             op::fc_ColumnDelete("o_Service", "COSTCAPITAL "),
-             op::fc_ColumnDelete("o_Service", "OTKOSMIN"),
-             op::fc_ColumnDelete("o_Service", "OTKOSMAX"),
-         }) {
-        part.push_back(std::move(operation));
-    }
-    return part;
+    return engine::joined({
+        {
+            op::ft_TableDelete("K_ACCESS"),
+            op::fc_ColumnAdd("o_Attribute", "NumberDiler", "i", 99),
+        },
+        forEachOrderTable([](const OrderTable& t) { return op::fc_ColumnAdd(t.name, "KodUkazatel", "i", t.position); }),
+        forEachOrderTable([&lists](const OrderTable& t) { return pointerCodeFill(lists, t.name); }),
+        forEachOrderTable([](const OrderTable& t) { return op::fc_ColumnDelete(t.name, "Karta"); }),
+        {
+            op::fc_ColumnAdd("k_Pro", "KodUkazatelStorona", "t255", 6),
+            sidePointerListFill(lists, "k_Pro", {"NOM", "NUMBERPRODUCT", "NUMBERSTORONA"}),
+            op::fc_ColumnDelete("k_Pro", "Karta"),
+            // Written again after the fill, the 0 would take every service's code.
+            engine::withGoal(engine::Goal::columnGone("o_Service", "Service"),
+                             op::ft_TableWriteColumnValue("o_Service", "KodService", "0")),
+            serviceCodeFill(lists),
+            op::fc_ColumnDelete("o_Service", "Service"),
+            op::fc_ColumnDelete("o_Service", "Structure"),
+            // The two names end in a blank, which the catalogue does not count.
+            op::fc_ColumnDelete("o_Service", "KODCAPITAL "),
+            op::fc_ColumnDelete("o_Service", "COSTCAPITAL "),
+            op::fc_ColumnDelete("o_Service", "OTKOSMIN"),
+            op::fc_ColumnDelete("o_Service", "OTKOSMAX"),
+        },
+    });
 }
 
 } // namespace packs

@@ -1,6 +1,5 @@
 #include "packs/Pack_8_00_03.h"
 
-#include "engine/EngineState.h"
 #include "engine/Operations.h"
 #include "engine/PackToolkit.h"
 #include "engine/firebird/Query.h"
@@ -12,7 +11,9 @@
 namespace packs {
 namespace {
 
+using engine::Done;
 using engine::Flow;
+using engine::Goal;
 using engine::OnFailure;
 using engine::Operation;
 using engine::Part;
@@ -85,29 +86,40 @@ std::int64_t roundedToEven(const engine::fb::SqlValue& value) {
 // failure of its reads ends the pack with nothing changed: the catalogue must
 // never be copied in part, nor its generators started from a value not read.
 Operation countRead(Catalogue& catalogue, std::string table) {
-    return {1, [&catalogue, table](TDM1& dm) {
-                const int before = engine::KolvoStep;
-                catalogue.counted = dm.ft_TableReadRecordCount(table, "");
-                return engine::KolvoStep > before ? Flow::Next : Flow::EndPack;
-            }};
+    return {.steps = 1,
+            .run =
+                [&catalogue, table](TDM1& dm) {
+                    const std::optional<int> count = dm.ft_TableReadRecordCount(table, "");
+                    catalogue.counted = count.value_or(0);
+                    return count ? Done{1} : Done{0, Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 Operation generatorRead(int& value, std::string table) {
-    return {1, [&value, table](TDM1& dm) {
-                value = dm.ft_TableReadValueGenerator(table);
-                return value >= 0 ? Flow::Next : Flow::EndPack;
-            }};
+    return {.steps = 1,
+            .run =
+                [&value, table](TDM1& dm) {
+                    const std::optional<int> read = dm.ft_TableReadValueGenerator(table);
+                    value = read.value_or(-1);
+                    return read ? Done{1} : Done{0, Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 Operation rowsRead(const Catalogue& catalogue, std::vector<std::string> lines, std::function<void(const Row&)> take,
                    std::function<void()> clear) {
-    return {0, [&catalogue, lines, take, clear](TDM1& dm) {
-                clear();
-                if (catalogue.counted <= 0) {
-                    return Flow::Next;
-                }
-                return engine::readRows(dm, dm.IBTrRead, lines, take, OnFailure::RollBack) ? Flow::Next : Flow::EndPack;
-            }};
+    return {.steps = 0,
+            .run =
+                [&catalogue, lines, take, clear](TDM1& dm) {
+                    clear();
+                    if (catalogue.counted <= 0) {
+                        return Done{};
+                    }
+                    const bool read = engine::readRows(dm, dm.IBTrRead, lines, take, OnFailure::RollBack);
+                    return Done{0, read ? Flow::Next : Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 Operation groupsRead(Catalogue& catalogue) {
@@ -157,9 +169,10 @@ Operation unitsRead(Catalogue& catalogue) {
 
 // Whether the rows the table holds all carry keys of the catalogue, so that they
 // are the copy of an earlier run that failed later on (the table is new in this
-// pack). A table that also holds rows of its own, or cannot be read, is not one.
-bool holdsAnEarlierCopy(TDM1& dm, const std::string& table, const std::string& key,
-                        const std::unordered_set<std::int64_t>& keys) {
+// pack, and a copy commits whole). A table that also holds rows of its own, or
+// cannot be read, is not one.
+std::optional<bool> holdsAnEarlierCopy(TDM1& dm, const std::string& table, const std::string& key,
+                                       const std::unordered_set<std::int64_t>& keys) {
     bool any = false;
     bool earlier = true;
     const bool read = engine::readRows(
@@ -169,7 +182,10 @@ bool holdsAnEarlierCopy(TDM1& dm, const std::string& table, const std::string& k
             earlier = earlier && keys.contains(engine::integerField(row, 0));
         },
         OnFailure::Commit);
-    return read && any && earlier;
+    if (!read) {
+        return std::nullopt;
+    }
+    return any && earlier;
 }
 
 // Where a copy goes and the keys of the rows it writes.
@@ -182,28 +198,25 @@ struct CopyTarget {
 // A copy into the Base database: one prepared statement and one commit for all
 // rows, added to the rows the table holds. It counts its step also where
 // nothing is copied (the Config database); a failure is rolled back and ends
-// the database's part uncounted. An earlier run's copy is replaced in the same
-// transaction, never doubled. Without the Sorvin database read in this run
-// there is nothing to copy, and what an earlier run copied stays.
+// the database's part uncounted. A table holding an earlier run's copy has been
+// copied to. Without the Sorvin database read in this run there is nothing to
+// copy, and what an earlier run copied stays.
 Operation copyStep(const Catalogue& catalogue, bool copy, CopyTarget target, std::vector<std::string> lines,
                    std::function<void(engine::fb::Statement&)> body) {
-    return {1, [&catalogue, copy, target, lines, body](TDM1& dm) {
-                if (!copy || !catalogue.read) {
-                    engine::inc_KolvoStep(1);
-                    return Flow::Next;
-                }
-                const bool replace = holdsAnEarlierCopy(dm, target.table, target.key, target.keys());
-                if (!engine::writeRows(dm, lines, [&](engine::fb::Statement& insert) {
-                        if (replace) {
-                            engine::fb::Statement(dm.IBTrWrite, {"DELETE FROM " + target.table}).execute();
-                        }
-                        body(insert);
-                    })) {
-                    return Flow::EndPart;
-                }
-                engine::inc_KolvoStep(1);
-                return Flow::Next;
-            }};
+    if (!copy) {
+        return {.steps = 1, .run = [](TDM1&) { return Done{1}; }, .goal = Goal::runsAgain("copies nothing here")};
+    }
+    return {.steps = 1,
+            .run =
+                [&catalogue, lines, body](TDM1& dm) {
+                    if (!catalogue.read) {
+                        return Done{1};
+                    }
+                    return engine::writeRows(dm, lines, body) ? Done{1} : Done{0, Flow::EndPart};
+                },
+            .goal = Goal("table " + target.table + " holding an earlier copy", [target](TDM1& dm) {
+                return holdsAnEarlierCopy(dm, target.table, target.key, target.keys());
+            })};
 }
 
 template <typename Record>
@@ -269,11 +282,13 @@ Part sorvinPart(Catalogue& catalogue) {
         generatorRead(catalogue.materialGenerator, "StockMain"),
         countRead(catalogue, "Stock_Unit"),
         unitsRead(catalogue),
-        {0,
-         [&catalogue](TDM1&) {
-             catalogue.read = true;
-             return Flow::Next;
-         }},
+        {.steps = 0,
+         .run =
+             [&catalogue](TDM1&) {
+                 catalogue.read = true;
+                 return Done{};
+             },
+         .goal = Goal::runsAgain("notes the read")},
     };
 }
 

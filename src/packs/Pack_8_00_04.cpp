@@ -1,6 +1,5 @@
 #include "packs/Pack_8_00_04.h"
 
-#include "engine/EngineState.h"
 #include "engine/Operations.h"
 #include "engine/PackToolkit.h"
 #include "engine/firebird/Statement.h"
@@ -17,7 +16,9 @@
 namespace packs {
 namespace {
 
+using engine::Done;
 using engine::Flow;
+using engine::Goal;
 using engine::OnFailure;
 using engine::Operation;
 using engine::Part;
@@ -66,8 +67,6 @@ struct Lists {
     std::vector<TODEStructure> elements;
     // Whether the Base database's part ran in this call and read the dictionary.
     bool baseProcessed = false;
-    // Whether an earlier run that failed later on has rebuilt the fittings groups already.
-    bool groupsRebuilt = false;
 };
 
 // The old fittings groups are copied here before their table is dropped and
@@ -79,30 +78,34 @@ const std::string kKeptGroups = "FUR_GROUP_KEPT";
 // failing ends the pack: the Base database's part must not go on half done.
 Operation countedRead(std::string table, std::string condition, std::vector<std::string> lines,
                       std::function<void()> clear, std::function<void(const Row&)> take) {
-    return {1, [=](TDM1& dm) {
-                clear();
-                return engine::readCountedRows(dm, table, condition, lines, take) ? Flow::Next : Flow::EndPack;
-            }};
+    return {.steps = 1,
+            .run =
+                [=](TDM1& dm) {
+                    clear();
+                    const engine::CountedRead counted = engine::readCountedRows(dm, table, condition, lines, take);
+                    return Done{counted.steps, counted.read ? Flow::Next : Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 // A write over a list: the inner gauge shows the records walked; a failure ends the pack.
 template <typename Record>
 Operation listWrite(const std::vector<Record>& list, std::vector<std::string> lines,
-                    std::function<void(engine::fb::Statement&, const Record&)> each) {
-    return {0, [&list, lines, each](TDM1& dm) {
-                engine::gauge2_Show(static_cast<int>(list.size()));
-                const bool written = engine::writeRows(dm, lines, [&](engine::fb::Statement& statement) {
-                    for (const auto& record : list) {
-                        engine::gauge2_Next();
-                        each(statement, record);
-                    }
-                });
-                if (!written) {
-                    return Flow::EndPack;
-                }
-                engine::gauge2_Hide();
-                return Flow::Next;
-            }};
+                    std::function<void(engine::fb::Statement&, const Record&)> each, Goal goal) {
+    return {.steps = 0,
+            .run =
+                [&list, lines, each](TDM1& dm) {
+                    engine::gauge2_Show(static_cast<int>(list.size()));
+                    const bool written = engine::writeRows(dm, lines, [&](engine::fb::Statement& statement) {
+                        for (const auto& record : list) {
+                            engine::gauge2_Next();
+                            each(statement, record);
+                        }
+                    });
+                    engine::gauge2_Hide();
+                    return Done{0, written ? Flow::Next : Flow::EndPack};
+                },
+            .goal = std::move(goal)};
 }
 
 Operation stockGroupsRead(Lists& lists) {
@@ -118,92 +121,103 @@ Operation stockGroupsRead(Lists& lists) {
         });
 }
 
+// Whether an earlier run finished the rebuild of the fittings groups: the table has its
+// new shape and the copy of the old groups, kept until the rebuild has committed, is gone.
+std::optional<bool> groupsRebuilt(TDM1& dm) {
+    const auto newShape = dm.columnPresent("fur_Group", "KodGroupF");
+    const auto kept = dm.tablePresent(kKeptGroups);
+    if (!newShape || !kept) {
+        return std::nullopt;
+    }
+    return *newShape && !*kept;
+}
+
+Goal rebuilt() {
+    return Goal("fittings groups rebuilt", groupsRebuilt);
+}
+
 // The groups as a finished rebuild left them: their names in code order, which
 // is the order they were written in, so that learning the codes again gives
 // each name the code the rebuild gave it.
-bool rebuiltGroupsRead(Lists& lists, TDM1& dm) {
-    return engine::readCountedRows(dm, "fur_Group", "",
-                                   {"SELECT", "nameGroupF", "FROM fur_Group", "ORDER BY KodGroupF"},
+engine::CountedRead rebuiltGroupsRead(Lists& lists, TDM1& dm) {
+    return engine::readCountedRows(dm, "fur_Group", "", {"SELECT", "nameGroupF", "FROM fur_Group", "ORDER BY KodGroupF"},
                                    [&lists](const Row& row) {
                                        lists.furGroups.push_back({0, engine::textField(row, 0), {}});
                                    });
 }
 
-// Reads the old groups from the kept copy when an earlier run left one: the
-// table of that name may already be the new one. A new table without a copy is
-// a rebuild that an earlier run finished before it failed later on; it is not
-// done again.
+// The old groups, from the table while it has its old shape, else from the kept copy;
+// after a finished rebuild, the new groups as the rebuild left them.
 Operation furGroupsRead(Lists& lists) {
-    return {1, [&lists](TDM1& dm) {
-                lists.furGroups.clear();
-                lists.groupsRebuilt = dm.control_Column("fur_Group", "KodGroupF") && !tableExists(dm, kKeptGroups);
-                if (lists.groupsRebuilt) {
-                    return rebuiltGroupsRead(lists, dm) ? Flow::Next : Flow::EndPack;
-                }
-                const std::string source = oldRowsOf(dm, "fur_Group", kKeptGroups, "FURGROUP");
-                if (dm.ft_TableReadRecordCount(source, "") <= 0) {
-                    return Flow::Next;
-                }
-                const bool read = engine::readRows(
-                    dm, dm.IBTrRead,
-                    {"SELECT", "FURGROUP, " + engine::textColumnForReading(dm, source, "SOSTAV"), "FROM " + source,
-                     "ORDER BY 1"},
-                    [&lists](const Row& row) {
-                        lists.furGroups.push_back({0, engine::textField(row, 0), engine::textField(row, 1)});
-                    },
-                    OnFailure::Commit);
-                return read ? Flow::Next : Flow::EndPack;
-            }};
+    return {.steps = 1,
+            .run =
+                [&lists](TDM1& dm) {
+                    lists.furGroups.clear();
+                    const auto done = groupsRebuilt(dm);
+                    if (!done) {
+                        return Done{0, Flow::EndPack};
+                    }
+                    if (*done) {
+                        const engine::CountedRead counted = rebuiltGroupsRead(lists, dm);
+                        return Done{counted.steps, counted.read ? Flow::Next : Flow::EndPack};
+                    }
+                    const std::string source = oldRowsOf(dm, "fur_Group", kKeptGroups, "FURGROUP");
+                    const std::optional<int> count = dm.ft_TableReadRecordCount(source, "");
+                    if (count.value_or(0) <= 0) {
+                        return Done{count ? 1 : 0};
+                    }
+                    const bool read = engine::readRows(
+                        dm, dm.IBTrRead,
+                        {"SELECT", "FURGROUP, " + engine::textColumnForReading(dm, source, "SOSTAV"),
+                         "FROM " + source, "ORDER BY 1"},
+                        [&lists](const Row& row) {
+                            lists.furGroups.push_back({0, engine::textField(row, 0), engine::textField(row, 1)});
+                        },
+                        OnFailure::Commit);
+                    return Done{1, read ? Flow::Next : Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 // Copies the old groups before their table goes, unless a copy is there already;
 // then the structure rows an earlier run may have written from it are dropped,
 // since this run writes them again.
 Operation oldGroupsKeep() {
-    return {0, [](TDM1& dm) {
-                const bool resumed = tableExists(dm, kKeptGroups);
-                if (!keepRows(dm, "fur_Group", kKeptGroups, "FURGROUP, SOSTAV",
-                              "FURGROUP VARCHAR(60), SOSTAV BLOB SUB_TYPE 1")) {
-                    return Flow::EndPack;
-                }
-                if (resumed && tableExists(dm, "FUR_GROUPSTRUCTURE") &&
-                    !engine::writeRows(dm, {"DELETE FROM fur_GroupStructure"},
-                                       [](engine::fb::Statement& statement) { statement.execute(); })) {
-                    return Flow::EndPack;
-                }
-                return Flow::Next;
-            }};
-}
-
-// A step of the groups' rebuild, which a finished rebuild does not run again; its steps still count.
-Operation unlessRebuilt(const Lists& lists, Operation operation) {
-    return {operation.steps,
-            [&lists, operation](TDM1& dm) {
-                if (!lists.groupsRebuilt) {
-                    return operation.run(dm);
-                }
-                if (operation.steps > 0) {
-                    engine::inc_KolvoStep(operation.steps);
-                }
-                return Flow::Next;
-            },
-            operation.reformats};
+    return {.steps = 0,
+            .run =
+                [](TDM1& dm) {
+                    const bool resumed = tableExists(dm, kKeptGroups);
+                    if (!keepRows(dm, "fur_Group", kKeptGroups, "FURGROUP, SOSTAV",
+                                  "FURGROUP VARCHAR(60), SOSTAV BLOB SUB_TYPE 1")) {
+                        return Done{0, Flow::EndPack};
+                    }
+                    if (resumed && tableExists(dm, "FUR_GROUPSTRUCTURE") &&
+                        !engine::writeRows(dm, {"DELETE FROM fur_GroupStructure"},
+                                           [](engine::fb::Statement& statement) { statement.execute(); })) {
+                        return Done{0, Flow::EndPack};
+                    }
+                    return Done{};
+                },
+            .goal = Goal::runsAgain("keeps the old groups once")};
 }
 
 Operation oldGroupsRelease() {
-    return {0, [](TDM1& dm) { return releaseRows(dm, kKeptGroups) ? Flow::Next : Flow::EndPack; }};
+    return {.steps = 0,
+            .run = [](TDM1& dm) { return Done{0, releaseRows(dm, kKeptGroups) ? Flow::Next : Flow::EndPack}; },
+            .goal = Goal::runsAgain("drops the kept groups when they are there")};
 }
 
 Operation groupNamesWrite(const Lists& lists) {
     return listWrite<TFurGroup>(
         lists.furGroups, {"INSERT", "INTO fur_Group", "(nameGroupF)", "VALUES (:p0)"},
-        [](engine::fb::Statement& insert, const TFurGroup& group) { insert.execute({group.NameGroup}); });
+        [](engine::fb::Statement& insert, const TFurGroup& group) { insert.execute({group.NameGroup}); },
+        Goal::runsAgain("runs with the table made anew"));
 }
 
 // The new code of a name goes to the first old group of that name; a later row
 // of the same name overwrites it there.
 Operation groupCodesRead(Lists& lists) {
-    return {0, [&lists](TDM1& dm) {
+    return {.steps = 0, .run = [&lists](TDM1& dm) {
                 std::unordered_map<std::string, size_t> firstOfName;
                 for (size_t i = lists.furGroups.size(); i-- > 0;) {
                     firstOfName[lists.furGroups[i].NameGroup] = i;
@@ -217,8 +231,9 @@ Operation groupCodesRead(Lists& lists) {
                         }
                     },
                     OnFailure::Commit);
-                return read ? Flow::Next : Flow::EndPack;
-            }};
+                return Done{0, read ? Flow::Next : Flow::EndPack};
+            },
+            .goal = Goal::runsAgain("a read")};
 }
 
 // The code of the first entry of a name, 0 when none; built once, looked up per line.
@@ -236,24 +251,28 @@ std::int64_t codeOf(const std::unordered_map<std::string, std::int64_t>& codes, 
 }
 
 Operation groupStructureWrite(const Lists& lists) {
-    return {0, [&lists](TDM1& dm) {
-                const auto stockCodes = firstCodes(lists.stockGroups);
-                auto write = listWrite<TFurGroup>(
-                    lists.furGroups,
-                    {"INSERT", "INTO fur_GroupStructure", "(KodGroupF, KodGroupS)", "VALUES (:p0, :p1)"},
-                    [&stockCodes](engine::fb::Statement& insert, const TFurGroup& group) {
-                        if (group.KodGroup < 1) {
-                            return;
-                        }
-                        for (const auto& line : engine::splitLines(group.Sostav)) {
-                            const std::int64_t code = codeOf(stockCodes, line);
-                            if (code > 0) {
-                                insert.execute({group.KodGroup, code});
+    return {.steps = 0,
+            .run =
+                [&lists](TDM1& dm) {
+                    const auto stockCodes = firstCodes(lists.stockGroups);
+                    auto write = listWrite<TFurGroup>(
+                        lists.furGroups,
+                        {"INSERT", "INTO fur_GroupStructure", "(KodGroupF, KodGroupS)", "VALUES (:p0, :p1)"},
+                        [&stockCodes](engine::fb::Statement& insert, const TFurGroup& group) {
+                            if (group.KodGroup < 1) {
+                                return;
                             }
-                        }
-                    });
-                return write.run(dm);
-            }};
+                            for (const auto& line : engine::splitLines(group.Sostav)) {
+                                const std::int64_t code = codeOf(stockCodes, line);
+                                if (code > 0) {
+                                    insert.execute({group.KodGroup, code});
+                                }
+                            }
+                        },
+                        Goal::runsAgain("runs after the old rows are dropped"));
+                    return write.run(dm);
+                },
+            .goal = Goal::runsAgain("runs after the old rows are dropped")};
 }
 
 // One profile or colour list moved into its link table: count and read (one
@@ -269,55 +288,52 @@ struct LinkTable {
     bool profile = false;
 };
 
-// A list whose column is gone from a table that is there was moved by an
-// earlier run that failed later on: its link rows stay as they are.
-bool movedBefore(TDM1& dm, const LinkTable& t) {
-    return dm.control_Tablel(t.source) && !dm.control_Column(t.source, t.listColumn);
-}
-
-void addLinkTable(Part& part, Lists& lists, const LinkTable& t) {
-    part.push_back({1, [&lists, t](TDM1& dm) {
-                        lists.matProfil.clear();
-                        if (movedBefore(dm, t)) {
-                            engine::inc_KolvoStep(1);
-                            return Flow::Next;
+// A list moved into its link table: its rows read, the table made, the rows written (an
+// earlier run's rows, written before it was stopped, go first) and the list column dropped.
+// Once the list column is gone the move has been done.
+Operation linkTableMove(Lists& lists, const LinkTable& t) {
+    const Operation read = {
+        .steps = 1,
+        .run =
+            [&lists, t](TDM1& dm) {
+                lists.matProfil.clear();
+                const engine::CountedRead counted = engine::readCountedRows(
+                    dm, t.source, "",
+                    {"SELECT", t.key + ", " + engine::textColumnForReading(dm, t.source, t.listColumn),
+                     "FROM " + t.source, "ORDER BY 1"},
+                    [&lists](const Row& row) {
+                        lists.matProfil.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
+                    });
+                return Done{counted.steps, counted.read ? Flow::Next : Flow::EndPack};
+            },
+        .goal = Goal::runsAgain("a read")};
+    const Operation write = {
+        .steps = 0,
+        .run =
+            [&lists, t](TDM1& dm) {
+                if (!engine::writeRows(dm, {"DELETE FROM " + t.link},
+                                       [](engine::fb::Statement& clear) { clear.execute(); })) {
+                    return Done{0, Flow::EndPack};
+                }
+                const auto groupCodes = firstCodes(lists.furGroups);
+                auto rows = listWrite<TMatProfil>(
+                    lists.matProfil,
+                    {"INSERT", "INTO " + t.link, "(" + t.linkKey + ", " + t.linkValue + ")", "VALUES (:p0, :p1)"},
+                    [&](engine::fb::Statement& insert, const TMatProfil& record) {
+                        for (const auto& line : engine::splitLines(record.Profil)) {
+                            if (!t.profile) {
+                                insert.execute({record.NumberMaterial, line});
+                            } else if (const std::int64_t code = codeOf(groupCodes, line); code > 0) {
+                                insert.execute({record.NumberMaterial, code});
+                            }
                         }
-                        const bool read = engine::readCountedRows(
-                            dm, t.source, "",
-                            {"SELECT", t.key + ", " + engine::textColumnForReading(dm, t.source, t.listColumn),
-                             "FROM " + t.source, "ORDER BY 1"},
-                            [&lists](const Row& row) {
-                                lists.matProfil.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
-                            });
-                        return read ? Flow::Next : Flow::EndPack;
-                    }});
-    part.push_back(op::ft_TableAdd(t.link, t.columns));
-    part.push_back(
-        {0, [&lists, t](TDM1& dm) {
-             if (movedBefore(dm, t)) {
-                 return Flow::Next;
-             }
-             // Rows of a move cut short before its list column was dropped are written anew.
-             if (!engine::writeRows(dm, {"DELETE FROM " + t.link},
-                                    [](engine::fb::Statement& clear) { clear.execute(); })) {
-                 return Flow::EndPack;
-             }
-             const auto groupCodes = firstCodes(lists.furGroups);
-             auto write = listWrite<TMatProfil>(
-                 lists.matProfil,
-                 {"INSERT", "INTO " + t.link, "(" + t.linkKey + ", " + t.linkValue + ")", "VALUES (:p0, :p1)"},
-                 [&](engine::fb::Statement& insert, const TMatProfil& record) {
-                     for (const auto& line : engine::splitLines(record.Profil)) {
-                         if (!t.profile) {
-                             insert.execute({record.NumberMaterial, line});
-                         } else if (const std::int64_t code = codeOf(groupCodes, line); code > 0) {
-                             insert.execute({record.NumberMaterial, code});
-                         }
-                     }
-                 });
-             return write.run(dm);
-         }});
-    part.push_back(op::fc_ColumnDelete(t.source, t.listColumn));
+                    },
+                    Goal::runsAgain("writes the rows anew"));
+                return rows.run(dm);
+            },
+        .goal = Goal::runsAgain("writes the rows anew")};
+    return engine::group(Goal::columnGone(t.source, t.listColumn),
+                         {read, op::ft_TableAdd(t.link, t.columns), write, op::fc_ColumnDelete(t.source, t.listColumn)});
 }
 
 Operation dictionaryRead(Lists& lists) {
@@ -331,11 +347,14 @@ Operation dictionaryRead(Lists& lists) {
 }
 
 Operation dictionaryMaxRead() {
-    return {0, [](TDM1& dm) {
-                return engine::readInteger(dm, dm.IBTrRead, {"SELECT Max (KodElement)", "FROM de"}, OnFailure::Commit)
-                           ? Flow::Next
-                           : Flow::EndPack;
-            }};
+    return {.steps = 0,
+            .run =
+                [](TDM1& dm) {
+                    const auto read =
+                        engine::readInteger(dm, dm.IBTrRead, {"SELECT Max (KodElement)", "FROM de"}, OnFailure::Commit);
+                    return Done{0, read ? Flow::Next : Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
 }
 
 Part sharedFittingsChanges() {
@@ -362,21 +381,6 @@ Part sharedFittingsChanges() {
 }
 
 Part basePart(Lists& lists) {
-    Part part = sharedFittingsChanges();
-    for (auto& operation : Part{
-             stockGroupsRead(lists),
-             furGroupsRead(lists),
-             unlessRebuilt(lists, oldGroupsKeep()),
-             unlessRebuilt(lists, op::ft_TableDelete("fur_Group")),
-             op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 0),
-             op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
-             unlessRebuilt(lists, groupNamesWrite(lists)),
-             groupCodesRead(lists),
-             unlessRebuilt(lists, groupStructureWrite(lists)),
-             oldGroupsRelease(),
-         }) {
-        part.push_back(std::move(operation));
-    }
     const LinkTable links[] = {
         {"fur_Material", "NumberMaterial", "Profil", "fur_MaterialProfil", "NumberMaterial INT, KodGroupF INT",
          "NumberMaterial", "KodGroupF", true},
@@ -391,17 +395,31 @@ Part basePart(Lists& lists) {
         {"fur_Material2", "NumberMain", "Zvet", "fur_Material2Color", "NumberMaterial2 INT, FColor VARCHAR(255)",
          "NumberMaterial2", "FColor", false},
     };
+    Part moves;
     for (const auto& link : links) {
-        addLinkTable(part, lists, link);
+        moves.push_back(linkTableMove(lists, link));
     }
-    part.push_back(dictionaryRead(lists));
-    part.push_back(dictionaryMaxRead());
-    return part;
+    return engine::joined({
+        sharedFittingsChanges(),
+        {
+            stockGroupsRead(lists),
+            furGroupsRead(lists),
+            // The groups' rebuild, done again whole from the kept copy while that is there.
+            engine::group(rebuilt(), {oldGroupsKeep(), op::ft_TableDelete("fur_Group"),
+                                      op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)",
+                                                      "KodGroupF", 0),
+                                      op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
+                                      groupNamesWrite(lists)}),
+            groupCodesRead(lists),
+            engine::group(rebuilt(), {groupStructureWrite(lists), oldGroupsRelease()}),
+        },
+        std::move(moves),
+        {dictionaryRead(lists), dictionaryMaxRead()},
+    });
 }
 
 Part configPart() {
-    Part part = sharedFittingsChanges();
-    for (auto& operation : Part{
+    return engine::joined({sharedFittingsChanges(), {
              op::ft_TableDelete("fur_Group"),
              op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1),
              op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
@@ -417,20 +435,17 @@ Part configPart() {
              op::fc_ColumnDelete("Furnitura", "FColor"),
              op::fc_ColumnDelete("fur_Material", "Zvet"),
              op::fc_ColumnDelete("fur_Material2", "Zvet"),
-         }) {
-        part.push_back(std::move(operation));
-    }
-    return part;
+         }});
 }
 
 // When the Base database did not run its part in this call, the dictionary is
 // read from it as it stands, provided it is already past 8.0.3; otherwise the
 // elements would all be coded 0 and their texts dropped.
-bool dictionaryAtHand(Lists& lists) {
+bool dictionaryAtHand(Lists& lists, TDM1& dm) {
     if (lists.baseProcessed) {
         return true;
     }
-    lists.baseProcessed = readFromBaseAsItStands(4, [&lists](TDM1& reader) {
+    lists.baseProcessed = readFromBaseAsItStands(dm, 4, [&lists](TDM1& reader) {
         lists.dictionary.clear();
         return engine::readRows(
             reader, reader.IBTrRead, {"SELECT", "KodElement, Structure, NameElement", "FROM de", "ORDER BY 1"},
@@ -470,80 +485,81 @@ struct DictionaryIndex {
     }
 };
 
-// Whether an earlier run that failed later on committed the codes: a text
-// column is gone, and no element is left without its code.
-bool codedBefore(TDM1& dm) {
-    if (!dm.control_Tablel("DE") || (dm.control_Column("DE", "Structure") && dm.control_Column("DE", "Element"))) {
-        return false;
-    }
-    const auto uncoded =
-        engine::readInteger(dm, dm.IBTrRead, {"SELECT FIRST 1 1", "FROM DE", "WHERE KodDE IS NULL"}, OnFailure::Commit);
-    return uncoded && *uncoded == 0;
-}
-
 // Each order element gets the code of the first dictionary entry of its
 // structure and name, else of its name alone, else 0. A failed read or write
-// ends the database's part with the texts kept. Codes an earlier run committed stay.
+// ends the database's part with the texts kept. The texts go only after the codes
+// have committed: once one of them is gone the coding has been done.
 Operation elementCoding(Lists& lists, std::string database) {
-    return {1, [&lists, database](TDM1& dm) {
-                if (codedBefore(dm)) {
-                    engine::inc_KolvoStep(1);
-                    return Flow::Next;
-                }
-                if (!dictionaryAtHand(lists)) {
-                    return Flow::EndPart;
-                }
-                lists.elements.clear();
-                const auto count = dm.ft_TableReadRecordCount("DE", "");
-                // The run's largest list, taken at its size at once: it never holds two copies while it grows.
-                lists.elements.reserve(static_cast<size_t>(std::max(count, 0)));
-                if (count > 0 &&
-                    !engine::readRows(
-                        dm, dm.IBTrRead,
-                        {"SELECT", "NOM, NumberProduct, NumberElement, Structure, Element", "FROM de", "ORDER BY 1"},
-                        [&lists](const Row& row) {
-                            lists.elements.push_back({engine::integerField(row, 0), engine::integerField(row, 1),
-                                                      engine::integerField(row, 2), engine::textField(row, 3),
-                                                      engine::textField(row, 4), 0});
-                        },
-                        OnFailure::Commit)) {
-                    return Flow::EndPart;
-                }
-                Stopwatch watch;
-                const DictionaryIndex index(lists.dictionary);
-                for (auto& element : lists.elements) {
-                    const auto both = index.byStructureAndName.find({element.Structure, element.NameDE});
-                    if (both != index.byStructureAndName.end()) {
-                        element.KodDE = both->second;
+    return {.steps = 1,
+            .run =
+                [&lists, database](TDM1& dm) {
+                    if (!dictionaryAtHand(lists, dm)) {
+                        return Done{0, Flow::EndPart};
                     }
-                }
-                for (auto& element : lists.elements) {
-                    if (element.KodDE == 0) {
-                        const auto name = index.byName.find(element.NameDE);
-                        if (name != index.byName.end()) {
-                            element.KodDE = name->second;
+                    lists.elements.clear();
+                    const std::optional<int> count = dm.ft_TableReadRecordCount("DE", "");
+                    if (!count) {
+                        return Done{0, Flow::EndPart};
+                    }
+                    // The run's largest list, taken at its size at once: it never holds two copies while it grows.
+                    lists.elements.reserve(static_cast<size_t>(std::max(*count, 0)));
+                    if (*count > 0 && !engine::readRows(dm, dm.IBTrRead,
+                                                        {"SELECT", "NOM, NumberProduct, NumberElement, Structure, Element",
+                                                         "FROM de", "ORDER BY 1"},
+                                                        [&lists](const Row& row) {
+                                                            lists.elements.push_back(
+                                                                {engine::integerField(row, 0),
+                                                                 engine::integerField(row, 1),
+                                                                 engine::integerField(row, 2), engine::textField(row, 3),
+                                                                 engine::textField(row, 4), 0});
+                                                        },
+                                                        OnFailure::Commit)) {
+                        return Done{1, Flow::EndPart};
+                    }
+                    Stopwatch watch;
+                    const DictionaryIndex index(lists.dictionary);
+                    for (auto& element : lists.elements) {
+                        const auto both = index.byStructureAndName.find({element.Structure, element.NameDE});
+                        if (both != index.byStructureAndName.end()) {
+                            element.KodDE = both->second;
                         }
                     }
-                }
-                engine::stepTime(4, database + "-match", watch.lap());
-                engine::gauge2_Show(static_cast<int>(lists.elements.size()));
-                const bool written = engine::writeRows(
-                    dm,
-                    {"UPDATE de", "SET", "KodDE = :p0",
-                     "WHERE (NOM = :p1) and (NumberProduct = :p2) and (NumberElement = :p3)"},
-                    [&lists](engine::fb::Statement& update) {
-                        for (const auto& element : lists.elements) {
-                            engine::gauge2_Next();
-                            update.execute({element.KodDE, element.NOM, element.NumberProduct, element.NumberElement});
+                    for (auto& element : lists.elements) {
+                        if (element.KodDE == 0) {
+                            const auto name = index.byName.find(element.NameDE);
+                            if (name != index.byName.end()) {
+                                element.KodDE = name->second;
+                            }
                         }
-                    });
-                if (!written) {
-                    return Flow::EndPart;
+                    }
+                    engine::stepTime(4, database + "-match", watch.lap());
+                    engine::gauge2_Show(static_cast<int>(lists.elements.size()));
+                    const bool written = engine::writeRows(
+                        dm,
+                        {"UPDATE de", "SET", "KodDE = :p0",
+                         "WHERE (NOM = :p1) and (NumberProduct = :p2) and (NumberElement = :p3)"},
+                        [&lists](engine::fb::Statement& update) {
+                            for (const auto& element : lists.elements) {
+                                engine::gauge2_Next();
+                                update.execute(
+                                    {element.KodDE, element.NOM, element.NumberProduct, element.NumberElement});
+                            }
+                        });
+                    engine::gauge2_Hide();
+                    if (!written) {
+                        return Done{1, Flow::EndPart};
+                    }
+                    engine::stepTime(4, database + "-update", watch.lap());
+                    return Done{1};
+                },
+            .goal = Goal("column DE.STRUCTURE or DE.ELEMENT gone", [](TDM1& dm) -> std::optional<bool> {
+                const auto structure = dm.columnPresent("DE", "Structure");
+                const auto element = dm.columnPresent("DE", "Element");
+                if (!structure || !element) {
+                    return std::nullopt;
                 }
-                engine::stepTime(4, database + "-update", watch.lap());
-                engine::gauge2_Hide();
-                return Flow::Next;
-            }};
+                return !*structure || !*element;
+            })};
 }
 
 void addPereTypes(Part& part, const std::string& table, std::initializer_list<const char*> columns,

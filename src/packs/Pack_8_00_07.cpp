@@ -1,39 +1,42 @@
 #include "packs/Pack_8_00_07.h"
 
-#include "engine/EngineState.h"
 #include "engine/Operations.h"
+#include "engine/PackToolkit.h"
 
 namespace packs {
 namespace {
 
-using engine::Flow;
+using engine::Goal;
 using engine::Operation;
 using engine::Part;
 using engine::Slot;
-using engine::TDM1;
 namespace op = engine::op;
 
-// A pair of limit columns, made and filled once: when its first column is
-// there the pair is left as it is (its values are the user's by then).
+// Whether a database that this pack finished before (stamped 8.0.7) has the pair's first
+// column: its values are the user's by then, and the pair is left as it is. On a database
+// still at 8.0.6 a pair found there is what a run that failed half-way through it left:
+// the pair is made again, each column added only where it is missing, and filled.
+Goal pairMade(const std::string& table, const std::string& first) {
+    return Goal("column " + table + "." + first + " there, at 8.0.7", [=](engine::TDM1& dm) -> std::optional<bool> {
+        const auto present = dm.columnPresent(table, first);
+        const auto build = engine::readInteger(dm, dm.IBTrRead, {"SELECT Build", "FROM kv_Setting"},
+                                               engine::OnFailure::Commit);
+        if (!present || !build) {
+            return std::nullopt;
+        }
+        return *present && *build == 7;
+    });
+}
+
+// A pair of limit columns, made and filled once.
 Operation columnPair(std::string table, std::string first, std::string second, int firstPosition, int secondPosition) {
-    const Part steps = {
-        op::fc_ColumnAdd(table, first, "i", firstPosition),
-        op::fc_ColumnAdd(table, second, "i", secondPosition),
-        op::ft_TableWriteColumnValue(table, first, "0"),
-        op::ft_TableWriteColumnValue(table, second, "999999999"),
-    };
-    return {4,
-            [=](TDM1& dm) {
-                if (dm.control_Column(table, first)) {
-                    engine::inc_KolvoStep(4);
-                    return Flow::Next;
-                }
-                for (const auto& step : steps) {
-                    step.run(dm);
-                }
-                return Flow::Next;
-            },
-            engine::reformatsOf(steps)};
+    return engine::group(pairMade(table, first),
+                         {
+                             op::fc_ColumnAdd(table, first, "i", firstPosition),
+                             op::fc_ColumnAdd(table, second, "i", secondPosition),
+                             op::ft_TableWriteColumnValue(table, first, "0"),
+                             op::ft_TableWriteColumnValue(table, second, "999999999"),
+                         });
 }
 
 Part cataloguePart() {

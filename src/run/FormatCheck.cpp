@@ -57,7 +57,7 @@ bool packAhead(int N, int Ver, int SP, int BB) {
     return major == 8 && SP == 0 && N > BB;
 }
 
-std::vector<TableHeadroom> tableHeadroom() {
+std::vector<TableHeadroom> tableHeadroom(engine::Session& session) {
     std::vector<TableHeadroom> headroom;
     for (const engine::Slot slot : engine::kJournalOrder) {
         const std::string path = engine::slotPath(slot);
@@ -65,7 +65,7 @@ std::vector<TableHeadroom> tableHeadroom() {
             continue;
         }
         int Ver = 0, SP = 0, BB = 0;
-        if (!engine::dm_read_VersionServicePackBuild(path, Ver, SP, BB)) {
+        if (!engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {
             continue;
         }
         if (alterationsAhead(slot, Ver, SP, BB).empty()) {
@@ -95,8 +95,8 @@ std::vector<TableHeadroom> headroomOf(engine::Slot slot, const std::string& path
     return headroom;
 }
 
-bool control_FormatLimit() {
-    for (const auto& table : tableHeadroom()) {
+bool control_FormatLimit(engine::Session& session) {
+    for (const auto& table : tableHeadroom(session)) {
         if (!table.exceedsLimit()) {
             continue;
         }

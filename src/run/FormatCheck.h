@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DatabaseSlots.h"
+#include "engine/RunContext.h"
 #include "engine/TableFormats.h"
 
 #include <map>
@@ -33,11 +34,11 @@ std::vector<TableHeadroom> headroomOf(engine::Slot slot, const std::string& path
 // Every existing table of the version-8 set that the packs ahead of its database will
 // alter, databases in the journal's order. A database that cannot be read is left out:
 // the opening check before it names it.
-std::vector<TableHeadroom> tableHeadroom();
+std::vector<TableHeadroom> tableHeadroom(engine::Session& session);
 
 // A table that the run would take past Firebird's limit of record formats stops the run
 // before any change: a message box naming the database, the table and the remedy (a
 // backup and restore with gbak), a run-log line and an event-log entry.
-bool control_FormatLimit();
+bool control_FormatLimit(engine::Session& session);
 
 } // namespace run

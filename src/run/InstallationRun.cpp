@@ -59,9 +59,10 @@ void recordEnd(const std::string& reason, int code, const std::string& detail) n
     }
 }
 
-InstallationResult installEverything(int MinVersion, const environment::TProgramInfo& UpgradeInfo,
-                                     std::vector<PackStep> packs, const RunHooks& hooks) {
-    UpgradeRun upgradeRun(std::move(packs), hooks);
+InstallationResult installEverything(engine::Session& session, int MinVersion,
+                                     const environment::TProgramInfo& UpgradeInfo, std::vector<PackStep> packs,
+                                     const RunHooks& hooks) {
+    UpgradeRun upgradeRun(session, std::move(packs), hooks);
     const bool installed = upgradeRun.installPacks(MinVersion) == RunOutcome::Installed;
     // A database that the run left damaged is a failed run: its backup is offered back. One that
     // could not be checked is named, but the run that installed everything stays a success.
@@ -93,12 +94,13 @@ InstallationResult installEverything(int MinVersion, const environment::TProgram
 
 } // namespace
 
-InstallationResult runInstallation(int MinVersion, const environment::TProgramInfo& UpgradeInfo,
-                                   std::vector<PackStep> packs, const RunHooks& hooks) {
+InstallationResult runInstallation(engine::Session& session, int MinVersion,
+                                   const environment::TProgramInfo& UpgradeInfo, std::vector<PackStep> packs,
+                                   const RunHooks& hooks) {
     InstallationResult result = InstallationResult::Error;
     const int scale = gaugeScale(packs);
     try {
-        result = installEverything(MinVersion, UpgradeInfo, std::move(packs), hooks);
+        result = installEverything(session, MinVersion, UpgradeInfo, std::move(packs), hooks);
     } catch (const platform::RunStopped&) {
         result = InstallationResult::Stopped;
         recordEnd("Установка прервана по запросу", 491, "прервана по запросу");

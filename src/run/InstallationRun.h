@@ -16,7 +16,8 @@ enum class InstallationResult {
 // The whole run of the installation page: the packs the stamps call for, the
 // sibling executables, the release in the registry, with every run-log line
 // and event of the way. The gauge and the step label are reset at the end.
-InstallationResult runInstallation(int MinVersion, const environment::TProgramInfo& UpgradeInfo,
-                                   std::vector<PackStep> packs, const RunHooks& hooks);
+InstallationResult runInstallation(engine::Session& session, int MinVersion,
+                                   const environment::TProgramInfo& UpgradeInfo, std::vector<PackStep> packs,
+                                   const RunHooks& hooks);
 
 } // namespace run

@@ -1,7 +1,6 @@
 #include "run/InstallationStatus.h"
 
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
 #include "environment/DataBaseFiles.h"
 #include "environment/DatabasePassword.h"
 #include "environment/EventLog.h"
@@ -155,14 +154,28 @@ void planPacks(InstallationStatus& status) {
     }
 }
 
+// A copy named by the marker that is not there: the backup cannot give the set back whole.
+std::string missingCopy(const RestorePoint& point) {
+    for (const auto& [database, copy] : point.files) {
+        if (!platform::fileExists(copy)) {
+            return copy;
+        }
+    }
+    return {};
+}
+
 PreRunCheck noUnfinishedRun() {
     const std::optional<RestorePoint> point = readMarker();
     if (!point) {
         return {"unfinished-run", true, "no unfinished run"};
     }
+    const std::string missing = missingCopy(*point);
+    const std::string restore =
+        missing.empty() ? "upgrade-headless run --restore puts every database back as it was before that run, or "
+                        : "its backup cannot be restored (" + missing + " is missing); ";
     return {"unfinished-run", false,
-            "a previous run did not finish (" + markerPath() + "); its backup is " + point->folder +
-                ": upgrade-headless run --restore puts every database back, or remove the marker to go on"};
+            "a previous run did not finish (" + markerPath() + "); its backup is " + point->folder + ": " + restore +
+                "upgrade-headless run --resume goes on from where it stopped, keeping the backup"};
 }
 
 PreRunCheck noRunUnderWay() {
@@ -257,7 +270,6 @@ std::string readInstallationLocations() {
     if (!environment::read_DataBaseFiles()) {
         return "the locations of the databases cannot be formed";
     }
-    engine::fileSorvin = kvSetting.KVDir.dirKalver + "Sorvin.fdb";
     return {};
 }
 

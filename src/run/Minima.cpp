@@ -1,6 +1,5 @@
 #include "run/Minima.h"
 
-#include "engine/DatabaseSlots.h"
 #include "engine/ReadingWrappers.h"
 
 #include <tuple>
@@ -24,21 +23,13 @@ bool Minima::allRead() const {
     return MinVersion != INT_MAX && MinServicePack != INT_MAX && MinBuild != INT_MAX;
 }
 
-bool ReadFileVersion(const std::string& FileName, Minima& minima) {
+bool ReadFileVersion(engine::Session& session, const std::string& FileName, Minima& minima) {
     int Ver = 0, SP = 0, BB = 0;
-    if (!engine::dm_read_VersionServicePackBuild(FileName, Ver, SP, BB)) {
+    if (!engine::dm_read_VersionServicePackBuild(session, FileName, Ver, SP, BB)) {
         return false;
     }
     minima.add(Ver, SP, BB);
     return true;
-}
-
-Minima readVersion8Minima() {
-    Minima minima;
-    for (const engine::Slot slot : engine::kDetectionOrder) {
-        ReadFileVersion(engine::slotPath(slot), minima);
-    }
-    return minima;
 }
 
 } // namespace run

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RunContext.h"
+
 #include <climits>
 #include <string>
 
@@ -21,9 +23,6 @@ struct Minima {
 int majorVersion(int Ver);
 
 // Reads one database's stamp through a module of its own and lowers the minima; false when unreadable.
-bool ReadFileVersion(const std::string& FileName, Minima& minima);
-
-// The minima over the version-8 set, in the order the wizard reads it.
-Minima readVersion8Minima();
+bool ReadFileVersion(engine::Session& session, const std::string& FileName, Minima& minima);
 
 } // namespace run

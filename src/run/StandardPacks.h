@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PackFrame.h"
+
 #include <functional>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace run {
 struct PackStep {
     int number = 0;
     int weight = 0;
-    std::function<bool()> wrapper;
+    std::function<engine::PackResult(engine::Session&)> wrapper;
 };
 
 // The eight packs 8.00.00 to 8.00.07 in their order; each weighs its step

@@ -1,7 +1,6 @@
 #include "run/StateDetection.h"
 
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
 #include "engine/ReadingWrappers.h"
 #include "environment/EventLog.h"
 #include "environment/FileProcedures.h"
@@ -100,10 +99,9 @@ void offerInterruptedRunRestore(DetectedState& state) {
 
 } // namespace
 
-DetectedState detectState(environment::TProgramInfo& UpgradeInfo) {
+DetectedState detectState(engine::Session& session, environment::TProgramInfo& UpgradeInfo) {
     DetectedState state;
     environment::fw_Write_Register(5);
-    engine::fileSorvin = kvSetting.KVDir.dirKalver + "Sorvin.fdb";
     kvSetting.KVFile.FileINI = kvSetting.KVDir.PFVeskKalver8 + "kv.ini";
     try {
         environment::read_FileVersion(platform::executablePath(), UpgradeInfo);
@@ -115,9 +113,9 @@ DetectedState detectState(environment::TProgramInfo& UpgradeInfo) {
         return state;
     }
     offerInterruptedRunRestore(state);
-    readStampsAndDecide(state, [](const std::string& path) -> std::optional<std::array<int, 3>> {
+    readStampsAndDecide(state, [&session](const std::string& path) -> std::optional<std::array<int, 3>> {
         int Ver = 0, SP = 0, BB = 0;
-        if (!engine::dm_read_VersionServicePackBuild(path, Ver, SP, BB)) {
+        if (!engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {
             return std::nullopt;
         }
         return std::array{Ver, SP, BB};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RunContext.h"
 #include "environment/KvSetting.h"
 #include "run/Minima.h"
 #include "run/StateDecision.h"
@@ -43,7 +44,7 @@ void readStampsAndDecide(DetectedState& state, const StampReader& read);
 
 // Reads every database's stamp, the version-8 set first and the 7.12 set of the
 // pre-flight when the first is incomplete, and decides. The program's own version
-// is read into UpgradeInfo; sets fileSorvin and FileINI as the wizard does.
-DetectedState detectState(environment::TProgramInfo& UpgradeInfo);
+// is read into UpgradeInfo; sets FileINI as the wizard does.
+DetectedState detectState(engine::Session& session, environment::TProgramInfo& UpgradeInfo);
 
 } // namespace run

@@ -1,8 +1,6 @@
 #include "run/UpgradeRun.h"
 
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
-#include "engine/FailureRecord.h"
 #include "engine/PackFrame.h"
 #include "engine/ReadingWrappers.h"
 #include "environment/EventLog.h"
@@ -27,27 +25,37 @@ using environment::ZapisMemo3;
 namespace {
 
 // A pack fails without a word of its own; the run log says what made it fail.
-void sayCause() {
-    if (!engine::firstFailure().empty()) {
-        ZapisMemo3("Причина: " + engine::firstFailure());
+void sayCause(const std::string& cause) {
+    if (!cause.empty()) {
+        ZapisMemo3("Причина: " + cause);
     }
 }
 
 // After a pack every database of the set that is there shows its stamp: one left out of the
 // lowest stamp would let the run pass over the packs it still needs and report success.
-bool stampsReadable() {
+// Empty when they all do; otherwise what made the check fail.
+std::string unreadableStamp(engine::Session& session) {
     for (const engine::Slot slot : engine::kMinimumStampOrder) {
         const std::string path = engine::slotPath(slot);
         int Ver = 0, SP = 0, BB = 0;
         if (engine::slotPresent(slot) && platform::fileExists(path) &&
-            !engine::dm_read_VersionServicePackBuild(path, Ver, SP, BB)) {
-            engine::recordFailure(path + ": версия базы данных не читается");
+            !engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {
             environment::fw_Write_Register(environment::kDatabaseFailureEvent,
                                            path + ": версия базы данных не читается");
-            return false;
+            return path + ": версия базы данных не читается";
         }
     }
-    return true;
+    return {};
+}
+
+// The restore point of a run that an earlier one left unfinished, which this run goes on
+// from; empty when there is none, and a new backup is made.
+std::optional<RestorePoint> resumedRun() {
+    const std::optional<RestorePoint> point = readMarker();
+    if (point) {
+        ZapisMemo3("Установка продолжается после незавершённой; резервная копия баз данных: " + point->folder);
+    }
+    return point;
 }
 
 } // namespace
@@ -56,8 +64,8 @@ std::string twoDigits(int number) {
     return (number < 10 ? "0" : "") + std::to_string(number);
 }
 
-UpgradeRun::UpgradeRun(std::vector<PackStep> packs, RunHooks hooks)
-    : m_packs(std::move(packs)), m_hooks(std::move(hooks)) {
+UpgradeRun::UpgradeRun(engine::Session& session, std::vector<PackStep> packs, RunHooks hooks)
+    : m_session(session), m_packs(std::move(packs)), m_hooks(std::move(hooks)) {
     if (m_packs.size() != 8) {
         throw std::invalid_argument("a run takes the eight packs 8.00.00 to 8.00.07");
     }
@@ -103,11 +111,14 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
         ResetRun();
         return RunOutcome::SetUnopenable;
     }
-    if (!control_FormatLimit()) {
+    if (!control_FormatLimit(m_session)) {
         ResetRun();
         return RunOutcome::FormatLimit;
     }
-    m_restorePoint = makeRestorePoint();
+    m_restorePoint = resumedRun();
+    if (!m_restorePoint) {
+        m_restorePoint = makeRestorePoint();
+    }
     if (!m_restorePoint) {
         ResetRun();
         return RunOutcome::BackupFailed;
@@ -122,7 +133,7 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
         engine::enterPackPlace("pack", 0);
         StepGauge(m_packs[0].weight);
     }
-    m_c = engine::dm_read_miniServicePackBuild(m_vbb);
+    m_c = engine::dm_read_miniServicePackBuild(m_session, m_vbb);
     for (size_t i = 1; i < m_packs.size(); ++i) {
         const PackStep& pack = m_packs[i];
         if (!packRequired(pack.number, m_c, m_vbb)) {
@@ -144,15 +155,16 @@ RunOutcome UpgradeRun::convert712() {
     ZapisLabel(" Установка Service Pack 00.00");
     m_hooks.pause(500);
     m_hooks.showPicture();
-    if (!m_packs[0].wrapper()) {
+    const engine::PackResult converted = m_packs[0].wrapper(m_session);
+    if (!converted.installed) {
         ZapisMemo3("Что-то пошло не так (01) ...");
-        sayCause();
+        sayCause(converted.firstFailure);
         ResetRun();
         return RunOutcome::ConversionFailed;
     }
     Minima minima;
     for (const engine::Slot slot : engine::kAfterConversionOrder) {
-        ReadFileVersion(engine::slotPath(slot), minima);
+        ReadFileVersion(m_session, engine::slotPath(slot), minima);
     }
     if (!minima.allRead()) {
         ZapisMemo3("Что-то пошло не так (02) ...");
@@ -170,13 +182,15 @@ bool UpgradeRun::installPack(const PackStep& pack) {
     ZapisMemo3("Начало установки Service Pack 00." + NN);
     ZapisLabel(" Установка Service Pack 00." + NN);
     const bool catalogueToMove = pack.number == 3 && sorvinAwaitsTheMove();
-    if (!pack.wrapper() || !stampsReadable()) {
-        sayCause();
+    const engine::PackResult installed = pack.wrapper(m_session);
+    const std::string cause = installed.installed ? unreadableStamp(m_session) : installed.firstFailure;
+    if (!installed.installed || !cause.empty()) {
+        sayCause(cause);
         platform::ui().showMessage("Установка невозможна\rКод: sp." + NN);
         ResetRun();
         return false;
     }
-    m_c = engine::dm_read_miniServicePackBuild(m_vbb);
+    m_c = engine::dm_read_miniServicePackBuild(m_session, m_vbb);
     if (catalogueToMove) {
         removeSorvinFile();
     }
@@ -187,18 +201,20 @@ bool UpgradeRun::installPack(const PackStep& pack) {
 // 8.00.03 reads the stock catalogue only from a Sorvin database at 8.0.2 and passes
 // over one at any other stamp, whose catalogue then exists nowhere else: that file stays.
 bool UpgradeRun::sorvinAwaitsTheMove() {
+    const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
     Minima minima;
-    return platform::fileExists(engine::fileSorvin) && ReadFileVersion(engine::fileSorvin, minima) &&
+    return platform::fileExists(fileSorvin) && ReadFileVersion(m_session, fileSorvin, minima) &&
            minima.MinVersion == 8 && minima.MinServicePack == 0 && minima.MinBuild == 2;
 }
 
 // After 8.00.03 the suite keeps no Sorvin database; its temporary order files go with it.
 void UpgradeRun::removeSorvinFile() {
-    if (!platform::fileExists(engine::fileSorvin)) {
+    const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
+    if (!platform::fileExists(fileSorvin)) {
         return;
     }
     ZapisLabel(" Удаление: Sorvin.fdb");
-    if (environment::fw_DeleteFile(engine::fileSorvin)) {
+    if (environment::fw_DeleteFile(fileSorvin)) {
         ZapisLabel(" Удалён: Sorvin.fdb");
     } else {
         ZapisLabel(" Не смог удалить: Sorvin.fdb");

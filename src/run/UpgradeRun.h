@@ -35,9 +35,11 @@ struct RunHooks {
 // gauge moved by the weight of every pack passed over.
 class UpgradeRun {
 public:
-    UpgradeRun(std::vector<PackStep> packs, RunHooks hooks);
+    UpgradeRun(engine::Session& session, std::vector<PackStep> packs, RunHooks hooks);
 
-    // Starts the run log and the gauge, then installs the packs.
+    // Starts the run log and the gauge, then installs the packs. A run that an earlier one
+    // left unfinished (its marker is there) goes on from where that one stopped, each pack
+    // doing what is left, and keeps that run's backup of the databases as they were before it.
     RunOutcome installPacks(int MinVersion);
     // The lowest ServicePack and Build as last read.
     int c() const { return m_c; }
@@ -53,11 +55,12 @@ public:
 private:
     RunOutcome convert712();
     bool installPack(const PackStep& pack);
-    static bool sorvinAwaitsTheMove();
+    bool sorvinAwaitsTheMove();
     void removeSorvinFile();
     void StepGauge(int Value);
     void ResetRun();
 
+    engine::Session& m_session;
     std::vector<PackStep> m_packs;
     RunHooks m_hooks;
     int m_scale = 0;

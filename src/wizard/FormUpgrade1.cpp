@@ -115,7 +115,7 @@ void TFormUpgrade1::FormCreate() {
     m_ui->Memo1->clear();
     m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet2);
 
-    const run::DetectedState state = run::detectState(m_UpgradeInfo);
+    const run::DetectedState state = run::detectState(m_session, m_UpgradeInfo);
     m_minima = state.minima;
     for (const auto& line : state.lines) {
         ZapisMemo1(QString::fromStdString(line));
@@ -299,7 +299,7 @@ void TFormUpgrade1::runInstallation() {
     m_ui->Button1->hide();
     m_ui->Button1->setText(QStringLiteral("Далее =>"));
     QApplication::processEvents();
-    run::runInstallation(m_minima.MinVersion, m_UpgradeInfo, m_packs, m_hooks);
+    run::runInstallation(m_session, m_minima.MinVersion, m_UpgradeInfo, m_packs, m_hooks);
 }
 
 void TFormUpgrade1::ZapisMemo1(const QString& str) {

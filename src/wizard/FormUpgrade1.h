@@ -74,6 +74,8 @@ private:
     void refuseClose();
 
     std::unique_ptr<Ui::TFormUpgrade1> m_ui;
+    // What every reading and run of the window's life shares: the server's version is read once.
+    engine::Session m_session;
     run::RunHooks m_hooks;
     std::vector<run::PackStep> m_packs;
     run::Minima m_minima;

@@ -40,11 +40,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     for (const std::string_view word : words) {
         if (line.command == Command::Run && word == "--restore") {
             line.restore = true;
+        } else if (line.command == Command::Run && word == "--resume") {
+            line.resume = true;
         } else if (line.command == Command::Status && word == "--json") {
             line.json = true;
         } else {
             return wrong("no option '" + std::string(word) + "' here");
         }
+    }
+    if (line.restore && line.resume) {
+        return wrong("--restore and --resume go different ways; give one of them");
     }
     return line;
 }
@@ -55,10 +60,15 @@ Upgrades the databases of the Калвер 8.00 installation that the registry s
 without a window, as the program does.
 
 Commands:
-  run [--restore]   the upgrade (also with no command): the run log goes to standard
+  run               the upgrade (also with no command): the run log goes to standard
                     output (on a terminal with a progress line below it), messages to
                     standard error; every question is answered Yes, except whether to
-                    put the databases back from the run's backup: that only with --restore
+                    put the databases back from the run's backup
+  run --restore     after a run that failed or did not finish: every database back
+                    from that run's backup, as it was before the run
+  run --resume      after a run that failed or did not finish: goes on from where it
+                    stopped, each pack doing what is left, and keeps that run's backup
+                    until the upgrade is installed
   status [--json]   what the program would find and decide, changing nothing: every
                     database with its stamp and journal, the verdict, the packs a run
                     would install and the checks before the first change

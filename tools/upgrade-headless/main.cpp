@@ -9,7 +9,7 @@
 #include "StatusCommand.h"
 #include "TerminalProgress.h"
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
+#include "engine/RunContext.h"
 #include "environment/DataBaseFiles.h"
 #include "environment/EventLog.h"
 #include "environment/FileProcedures.h"
@@ -34,6 +34,7 @@
 #include <iostream>
 #include <langinfo.h>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -131,7 +132,6 @@ bool readInstallation() {
         std::cerr << "The locations of the databases cannot be formed." << std::endl;
         return false;
     }
-    engine::fileSorvin = kvSetting.KVDir.dirKalver + "Sorvin.fdb";
     return true;
 }
 
@@ -175,19 +175,27 @@ void printHowToRestore(const std::string& folder) {
               << ": upgrade-headless --restore" << std::endl;
 }
 
+void printHowToResume() {
+    std::cerr << "Or go on from where the run stopped, keeping its backup: upgrade-headless --resume" << std::endl;
+}
+
 // A run that did not finish left its marker: with --restore the databases go back
-// from its backup; without, nothing runs until the administrator decides.
-int unfinishedRun(const run::RestorePoint& point, bool restore) {
-    if (restore) {
+// from its backup, with --resume the run goes on; without either, nothing runs until
+// the administrator decides.
+std::optional<int> unfinishedRun(const run::RestorePoint& point, const headless::CommandLine& line) {
+    if (line.restore) {
         return run::restoreFrom(point) ? kRestored : kFailed;
+    }
+    if (line.resume) {
+        return std::nullopt;
     }
     std::cerr << "A previous run did not finish (" << run::markerPath() << ")." << std::endl;
     printHowToRestore(point.folder);
-    std::cerr << "To go on without restoring, remove " << run::markerPath() << "." << std::endl;
+    printHowToResume();
     return kCannotStart;
 }
 
-int upgrade(bool restore) {
+int upgrade(const headless::CommandLine& line) {
     if (!readInstallation()) {
         return kCannotStart;
     }
@@ -198,34 +206,36 @@ int upgrade(bool restore) {
         return kCannotStart;
     }
     if (const auto point = run::readMarker()) {
-        return unfinishedRun(*point, restore);
-    }
-    // Asked to put the databases back, it must never upgrade them instead.
-    if (restore) {
-        std::cerr << "Nothing to restore: no run left its marker " << run::markerPath()
-                  << "; the databases are left as they are." << std::endl;
+        if (const auto ended = unfinishedRun(*point, line)) {
+            return *ended;
+        }
+    } else if (line.restore || line.resume) {
+        // Asked to put the databases back, or to go on from a run, it must never start a new run instead.
+        std::cerr << "Nothing to " << (line.restore ? "restore" : "go on from") << ": no run left its marker "
+                  << run::markerPath() << "; the databases are left as they are." << std::endl;
         return kCannotStart;
     }
     if (!setComplete()) {
         return kCannotStart;
     }
+    engine::Session session;
     environment::TProgramInfo UpgradeInfo;
-    const run::DetectedState state = run::detectState(UpgradeInfo);
+    const run::DetectedState state = run::detectState(session, UpgradeInfo);
     if (!state.ready) {
-        for (const auto& line : state.lines) {
-            std::cerr << line << std::endl;
+        for (const auto& verdict : state.lines) {
+            std::cerr << verdict << std::endl;
         }
         return kCannotStart;
     }
     run::RunHooks hooks;
     hooks.pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
-    hooks.askRestore = [restore](const std::string& folder) {
-        if (!restore) {
-            printHowToRestore(folder);
-        }
-        return restore;
+    hooks.askRestore = [](const std::string& folder) {
+        printHowToRestore(folder);
+        printHowToResume();
+        return false;
     };
-    const auto result = run::runInstallation(state.minima.MinVersion, UpgradeInfo, run::standardPacks(), hooks);
+    const auto result =
+        run::runInstallation(session, state.minima.MinVersion, UpgradeInfo, run::standardPacks(), hooks);
     switch (result) {
     case run::InstallationResult::Installed:
         return kInstalled;
@@ -267,7 +277,7 @@ void recordClosing() {
 }
 
 // One run at a time, with the program's lock; the closing entry of the event log whatever the outcome.
-int runCommand(bool restore) {
+int runCommand(const headless::CommandLine& line) {
     platform::NamedLock instance(kProgramLock);
     if (instance.tryAcquire() == platform::NamedLock::Result::HeldElsewhere) {
         std::cerr << "Upgrade уже запущен: another run of the upgrade (the program or upgrade-headless) holds "
@@ -276,7 +286,7 @@ int runCommand(bool restore) {
     }
     int status = kCannotStart;
     try {
-        status = upgrade(restore);
+        status = upgrade(line);
     } catch (const platform::RunStopped&) {
         status = copyStopped();
     } catch (const std::exception& error) {
@@ -315,12 +325,12 @@ int main(int argc, char** argv) {
     routeStopSignals();
     environment::ProgramTitle = "zuruzod 8e";
     if (::isatty(STDOUT_FILENO) == 0) {
-        return runCommand(line.restore);
+        return runCommand(line);
     }
     headless::TerminalProgress progress;
     const ProgressForNotices notices(progress);
     platform::setUserInterface(&progress);
-    const int status = runCommand(line.restore);
+    const int status = runCommand(line);
     platform::setUserInterface(nullptr);
     return status;
 }

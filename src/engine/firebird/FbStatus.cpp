@@ -66,6 +66,11 @@ FailureKind FbError::kind() const {
     return FailureKind::Other;
 }
 
+bool FbError::passing() const {
+    const FailureKind k = kind();
+    return (k != FailureKind::Other && k != FailureKind::MissingObject) || has(isc_io_error);
+}
+
 std::string describeKind(FailureKind kind) {
     switch (kind) {
     case FailureKind::FileMissing:

@@ -37,6 +37,11 @@ public:
     int systemError() const { return m_systemError; }
     bool has(long code) const;
     FailureKind kind() const;
+    // A failure of what the statement ran in (the disk, the file, a lock, the server, the
+    // permissions), which may be gone when it runs again; the opposite of Firebird refusing
+    // what the statement asks (an object that is not there, a rule of the schema), which a
+    // run meets again every time.
+    bool passing() const;
 
 private:
     std::vector<long> m_codes;
