@@ -261,8 +261,8 @@ int TDM1::retypeColumn(const std::string& NameTable, const std::string& ColName,
     // Left unguarded on purpose: an empty type reaches the caller.
     fc_ColumnType(type);
     return committedWrite([&] {
-               executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
-           })
+        executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
+    })
                ? 1
                : 0;
 }

@@ -82,12 +82,11 @@ public:
     int fc_ColumnPereType(const std::string& NameTable, const std::string& ColName, const std::string& NewType);
     // Counts no step; false when the move failed.
     bool fc_ColumnPereNumber(const std::string& NameTable, const std::string& ColName, int NumberPos);
-    int ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn,
-                                 const std::string& cValue, const std::string& cWHERE);
+    int ft_TableWriteColumnValue(const std::string& nameTable, const std::string& nameColumn, const std::string& cValue,
+                                 const std::string& cWHERE);
     int ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn, const std::string& newColumn,
                               const std::string& cWHERE);
-    int addColumn(const std::string& NameTable, const std::string& ColName, const std::string& ColType,
-                  int NumberPos);
+    int addColumn(const std::string& NameTable, const std::string& ColName, const std::string& ColType, int NumberPos);
     int dropColumn(const std::string& NameTable, const std::string& ColName);
     int renameColumn(const std::string& NameTable, const std::string& ColNameOld, const std::string& ColNameNew);
     int retypeColumn(const std::string& NameTable, const std::string& ColName, const std::string& NewType);

@@ -31,7 +31,8 @@ std::string somethingWentWrong(const std::string& outcome, const std::string& co
 void TDM1::walkDatabaseSlots(const std::function<int()>& writeSlot, SlotChoice choice) {
     for (const Slot slot : kJournalOrder) {
         const std::string& path = m_context.paths().of(slot);
-        const bool chosen = choice == SlotChoice::Processed ? m_context.processed(slot) : m_context.paths().present(slot);
+        const bool chosen =
+            choice == SlotChoice::Processed ? m_context.processed(slot) : m_context.paths().present(slot);
         int steps = 0;
         if (!chosen) {
             steps = 1;

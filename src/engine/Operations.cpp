@@ -13,15 +13,13 @@ Operation oneStep(Goal goal, std::function<int(TDM1&)> change, std::vector<std::
 } // namespace
 
 Operation fc_ColumnAdd(std::string NameTable, std::string ColName, std::string ColType, int NumberPos) {
-    return oneStep(
-        Goal::columnPresent(NameTable, ColName),
-        [=](TDM1& dm) { return dm.addColumn(NameTable, ColName, ColType, NumberPos); }, {NameTable});
+    return oneStep(Goal::columnPresent(NameTable, ColName),
+                   [=](TDM1& dm) { return dm.addColumn(NameTable, ColName, ColType, NumberPos); }, {NameTable});
 }
 
 Operation fc_ColumnDelete(std::string NameTable, std::string ColName) {
-    return oneStep(
-        Goal::columnGone(NameTable, ColName), [=](TDM1& dm) { return dm.dropColumn(NameTable, ColName); },
-        {NameTable});
+    return oneStep(Goal::columnGone(NameTable, ColName), [=](TDM1& dm) { return dm.dropColumn(NameTable, ColName); },
+                   {NameTable});
 }
 
 Operation fc_ColumnPereName(std::string NameTable, std::string ColNameOld, std::string ColNameNew) {
@@ -31,9 +29,8 @@ Operation fc_ColumnPereName(std::string NameTable, std::string ColNameOld, std::
 
 Operation fc_ColumnPereType(std::string NameTable, std::string ColName, std::string NewType) {
     // A column that has its new type already takes the same type again and keeps its values.
-    return oneStep(
-        Goal::columnGone(NameTable, ColName), [=](TDM1& dm) { return dm.retypeColumn(NameTable, ColName, NewType); },
-        {NameTable});
+    return oneStep(Goal::columnGone(NameTable, ColName),
+                   [=](TDM1& dm) { return dm.retypeColumn(NameTable, ColName, NewType); }, {NameTable});
 }
 
 Operation fc_ColumnPereNumber(std::string NameTable, std::string ColName, int NumberPos) {

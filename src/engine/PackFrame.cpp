@@ -65,7 +65,7 @@ Flow runRow(TDM1& dm, const Operation& row) {
     }
     const Done done = row.run(dm);
     dm.context().inc_KolvoStep(done.steps);
-    return done.flow;
+    return done.steps < row.steps && done.flow == Flow::Next ? Flow::EndPart : done.flow;
 }
 
 std::string catalogueName(const std::string& name) {
@@ -166,19 +166,6 @@ Operation withGoal(Goal goal, Operation row) {
     return row;
 }
 
-Operation endsPartWhenItFails(Operation row) {
-    const int weight = row.steps;
-    auto run = std::move(row.run);
-    row.run = [weight, run = std::move(run)](TDM1& dm) {
-        Done done = run(dm);
-        if (done.steps < weight && done.flow == Flow::Next) {
-            done.flow = Flow::EndPart;
-        }
-        return done;
-    };
-    return row;
-}
-
 Part joined(std::vector<Part> parts) {
     Part rows;
     for (auto& part : parts) {
@@ -276,6 +263,7 @@ PackResult runPackWrapper(Session& session, int number, const std::function<bool
         result.installed = method(module);
     }
     result.firstFailure = context.firstFailure();
+    result.KolvoStep = context.KolvoStep();
     if (result.installed) {
         environment::fw_Write_Register(403);
     }

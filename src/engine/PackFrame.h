@@ -28,7 +28,10 @@ enum class Flow {
 };
 
 // What a row did: the steps it counted (as many as it weighs when it reached its goal) and how
-// the part goes on.
+// the part goes on. A row that counted fewer steps than it weighs failed, and the part stops
+// there: a run after it goes on from that row with the part's rows in their order, as a run
+// without the failure would have met them (a column added after one that failed would take
+// another place, a name dropped after a fill that failed would be lost).
 struct Done {
     int steps = 0;
     Flow flow = Flow::Next;
@@ -82,9 +85,6 @@ struct Operation {
 Operation group(Goal goal, Part rows);
 // The same row, with a goal of its own in place of the one it had.
 Operation withGoal(Goal goal, Operation row);
-// The same row, ending the database's part when it counts fewer steps than it weighs: what the
-// rows after it would drop must stay for the next run.
-Operation endsPartWhenItFails(Operation row);
 
 // The rows of the parts one after another.
 Part joined(std::vector<Part> parts);
@@ -93,7 +93,8 @@ Part joined(std::vector<Part> parts);
 int weightOf(const Part& part);
 
 // Runs a part's rows in order, counting each row's steps in the run's context as it goes;
-// each row whose goal is reached counts its steps without running.
+// each row whose goal is reached counts its steps without running, and the part stops at the
+// first row that fails.
 Flow runRows(TDM1& dm, const Part& rows);
 
 // One database of a pack and the part the pack runs on it. The server Orders
@@ -132,6 +133,8 @@ bool runPack(TDM1& dm, const PackTable& pack);
 struct PackResult {
     bool installed = false;
     std::string firstFailure;
+    // The steps the pack counted, its journal walk's included.
+    int KolvoStep = 0;
 };
 
 // Runs a pack method the way the wizard does: a context of its own with the step

@@ -103,15 +103,16 @@ int TDM1::createTable(const std::string& NameTable, const std::string& sqlText, 
         fb::plainIdentifier(genText);
     }
     const std::string table = upperAscii(NameTable);
-    // The whole column list is upper-cased, literals included.
-    if (!committedWrite([&] { executeInWrite({"CREATE TABLE " + table + " (" + upperAscii(sqlText) + ")"}); })) {
-        return 0;
-    }
-    if (genText.empty()) {
-        return 1;
-    }
-    // A failure here leaves the new table in place without its key generator.
-    return committedWrite([&] { createKeyGenerator(table, upperAscii(genText), PositionGen); }) ? 1 : 0;
+    // The table and its key generator go in one transaction: a table left without its generator
+    // would count as made, and no later run would give it one.
+    const bool created = committedWrite([&] {
+        // The whole column list is upper-cased, literals included.
+        executeInWrite({"CREATE TABLE " + table + " (" + upperAscii(sqlText) + ")"});
+        if (!genText.empty()) {
+            createKeyGenerator(table, upperAscii(genText), PositionGen);
+        }
+    });
+    return created ? 1 : 0;
 }
 
 int TDM1::ft_TableGeneratorAdd(const std::string& NameTable, const std::string& PoleGen, int PositionGen) {

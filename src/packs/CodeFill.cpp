@@ -82,30 +82,31 @@ engine::Operation codeFill(std::string table, std::string codeColumn, std::strin
     return {.steps = 1,
             .run =
                 [=](engine::TDM1& dm) {
-                const std::vector<std::string> lines = {"UPDATE " + engine::fb::plainIdentifier(table), "SET",
-                                                        engine::fb::plainIdentifier(codeColumn) + " = :p0",
-                                                        "WHERE " + engine::fb::plainIdentifier(nameColumn) + " = :p1"};
-                const std::vector<CodeEntry> list = entries();
-                // Firebird refuses a parameter longer than its column, which
-                // would fail the whole fill; such a name equals none of its
-                // values and is passed over like one that matches nothing.
-                const auto longest = longestValue(dm, table, nameColumn);
-                engine::gauge2_Show(static_cast<int>(list.size()));
-                const bool filled =
-                    engine::writeRowsFilteredBy(dm, table, nameColumn, lines, [&](engine::fb::Statement& update) {
-                        for (const auto& entry : list) {
-                            engine::gauge2_Next();
-                            if (!entry.name) {
-                                continue;
+                    const std::vector<std::string> lines = {"UPDATE " + engine::fb::plainIdentifier(table), "SET",
+                                                            engine::fb::plainIdentifier(codeColumn) + " = :p0",
+                                                            "WHERE " + engine::fb::plainIdentifier(nameColumn) +
+                                                                " = :p1"};
+                    const std::vector<CodeEntry> list = entries();
+                    // Firebird refuses a parameter longer than its column, which
+                    // would fail the whole fill; such a name equals none of its
+                    // values and is passed over like one that matches nothing.
+                    const auto longest = longestValue(dm, table, nameColumn);
+                    engine::gauge2_Show(static_cast<int>(list.size()));
+                    const bool filled =
+                        engine::writeRowsFilteredBy(dm, table, nameColumn, lines, [&](engine::fb::Statement& update) {
+                            for (const auto& entry : list) {
+                                engine::gauge2_Next();
+                                if (!entry.name) {
+                                    continue;
+                                }
+                                if (const auto name = comparable(*entry.name, longest)) {
+                                    update.execute({entry.code, *name});
+                                }
                             }
-                            if (const auto name = comparable(*entry.name, longest)) {
-                                update.execute({entry.code, *name});
-                            }
-                        }
-                    });
-                engine::gauge2_Hide();
-                return filled ? engine::Done{1} : engine::Done{0, engine::Flow::EndPart};
-            },
+                        });
+                    engine::gauge2_Hide();
+                    return filled ? engine::Done{1} : engine::Done{0, engine::Flow::EndPart};
+                },
             .goal = engine::Goal::columnGone(table, nameColumn)};
 }
 

@@ -74,51 +74,51 @@ Operation attributeFill(const Lists& lists, std::string table, std::string codeC
 // a run stopped before the lists were dropped had moved are written anew; once the
 // lists are gone the move has been done.
 Operation kitListMove() {
-    return {.steps = 1,
-            .run =
-                [](TDM1& dm) {
-                    struct Kit {
-                        std::int64_t NumberMaterial = 0;
-                        std::string Komplect;
-                    };
-                    const auto count = engine::readInteger(dm, dm.IBTrRead, {"SELECT Count (*)", "FROM fur_Material"},
-                                                           OnFailure::RollBack);
-                    if (!count) {
-                        return Done{0, Flow::EndPart};
-                    }
-                    std::vector<Kit> kits;
-                    if (*count > 0 &&
-                        !engine::readRows(
-                            dm, dm.IBTrRead,
-                            {"SELECT NumberMaterial, " + engine::textColumnForReading(dm, "fur_Material", "Komplect"),
-                             "FROM fur_Material", "ORDER BY 1"},
-                            [&](const Row& row) {
-                                kits.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
-                            },
-                            OnFailure::RollBack)) {
-                        return Done{0, Flow::EndPart};
-                    }
-                    engine::gauge2_Show(static_cast<int>(*count));
-                    const bool moved = engine::writeRows(
-                        dm,
-                        {"INSERT", "INTO fur_MaterialKomplect", "(NumberMaterial, NumberKomplect)",
-                         "VALUES (:p0, :p1)"},
-                        [&](engine::fb::Statement& insert) {
-                            engine::fb::Statement(dm.IBTrWrite, {"DELETE FROM fur_MaterialKomplect"}).execute();
-                            for (const auto& kit : kits) {
-                                engine::gauge2_Next();
-                                for (const auto& line : engine::splitLines(kit.Komplect)) {
-                                    const std::int64_t number = engine::lineAsInteger(line, 0);
-                                    if (number > 0) {
-                                        insert.execute({kit.NumberMaterial, number});
-                                    }
+    return {
+        .steps = 1,
+        .run =
+            [](TDM1& dm) {
+                struct Kit {
+                    std::int64_t NumberMaterial = 0;
+                    std::string Komplect;
+                };
+                const auto count = engine::readInteger(dm, dm.IBTrRead, {"SELECT Count (*)", "FROM fur_Material"},
+                                                       OnFailure::RollBack);
+                if (!count) {
+                    return Done{0, Flow::EndPart};
+                }
+                std::vector<Kit> kits;
+                if (*count > 0 &&
+                    !engine::readRows(
+                        dm, dm.IBTrRead,
+                        {"SELECT NumberMaterial, " + engine::textColumnForReading(dm, "fur_Material", "Komplect"),
+                         "FROM fur_Material", "ORDER BY 1"},
+                        [&](const Row& row) {
+                            kits.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
+                        },
+                        OnFailure::RollBack)) {
+                    return Done{0, Flow::EndPart};
+                }
+                engine::gauge2_Show(static_cast<int>(*count));
+                const bool moved = engine::writeRows(
+                    dm,
+                    {"INSERT", "INTO fur_MaterialKomplect", "(NumberMaterial, NumberKomplect)", "VALUES (:p0, :p1)"},
+                    [&](engine::fb::Statement& insert) {
+                        engine::fb::Statement(dm.IBTrWrite, {"DELETE FROM fur_MaterialKomplect"}).execute();
+                        for (const auto& kit : kits) {
+                            engine::gauge2_Next();
+                            for (const auto& line : engine::splitLines(kit.Komplect)) {
+                                const std::int64_t number = engine::lineAsInteger(line, 0);
+                                if (number > 0) {
+                                    insert.execute({kit.NumberMaterial, number});
                                 }
                             }
-                        });
-                    engine::gauge2_Hide();
-                    return moved ? Done{1} : Done{0, Flow::EndPart};
-                },
-            .goal = Goal::columnGone("fur_Material", "Komplect")};
+                        }
+                    });
+                engine::gauge2_Hide();
+                return moved ? Done{1} : Done{0, Flow::EndPart};
+            },
+        .goal = Goal::columnGone("fur_Material", "Komplect")};
 }
 
 // The two stored procedures of the workshop calendar go before their tables.
@@ -130,8 +130,7 @@ Operation workshopProceduresDrop() {
                 [](TDM1& dm) {
                     const std::vector<std::string> check = {"SELECT Count (*)", "FROM RDB$PROCEDURES",
                                                             "WHERE RDB$PROCEDURE_NAME = :p0"};
-                    const auto c1 =
-                        engine::readInteger(dm, dm.IBTrWrite, check, OnFailure::RollBack, {"CALENDAR_CEH"});
+                    const auto c1 = engine::readInteger(dm, dm.IBTrWrite, check, OnFailure::RollBack, {"CALENDAR_CEH"});
                     if (!c1) {
                         return Done{0, Flow::EndPack};
                     }
@@ -163,10 +162,12 @@ Operation workshopProceduresDrop() {
             .goal = Goal::runsAgain("drops only the procedures it finds")};
 }
 
+// The group list is read before the part changes anything: the parts of the databases after it
+// code their names with it, so a failure here must not leave it unread.
 Part sorvinPart(Lists& lists) {
     return {
-        op::fc_ColumnAdd("stock_Group", "KodGroup", "i", 1),
         groupRead(lists),
+        op::fc_ColumnAdd("stock_Group", "KodGroup", "i", 1),
         op::ft_TableGeneratorAdd("stock_Group", "KodGroup", [&lists] { return static_cast<int>(lists.groups.size()); }),
         groupFill(lists, "stock_Group", "GroupMain"),
         op::ft_TableIndexAdd("StockMain", "KodMaterial", "UNIQUE"),

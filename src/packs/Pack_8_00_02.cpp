@@ -80,10 +80,10 @@ std::optional<std::vector<std::int64_t>> codesInUse(TDM1& dm, std::int64_t highe
 // Whether every material code from 1 to the highest has its GUID: the fill gives
 // them all in one transaction, so an earlier run that committed it gave every one.
 std::optional<bool> everyMaterialHasItsGuid(TDM1& dm) {
-    const auto missing = engine::readInteger(dm, dm.IBTrRead,
-                                             {"SELECT COUNT(*)", "FROM StockMain",
-                                              "WHERE KodMaterial >= 1 AND (MGUID IS NULL OR MGUID = '')"},
-                                             OnFailure::Commit);
+    const auto missing = engine::readInteger(
+        dm, dm.IBTrRead,
+        {"SELECT COUNT(*)", "FROM StockMain", "WHERE KodMaterial >= 1 AND (MGUID IS NULL OR MGUID = '')"},
+        OnFailure::Commit);
     if (!missing) {
         return std::nullopt;
     }
@@ -93,48 +93,49 @@ std::optional<bool> everyMaterialHasItsGuid(TDM1& dm) {
 // Every material code from 1 to the highest gets a GUID of its own. A run after
 // one that gave them gives no new ones.
 Operation mguidFill() {
-    return {
-        .steps = 1,
-        .run =
-            [](TDM1& dm) {
-                const auto highest = engine::readInteger(dm, dm.IBTrRead, {"SELECT Max (KodMaterial)", "FROM StockMain"},
-                                                         OnFailure::Commit);
-                if (!highest) {
-                    return Done{0, Flow::EndPart};
-                }
-                if (*highest < 1) {
-                    return Done{1};
-                }
-                std::optional<std::vector<std::int64_t>> inUse;
-                if (engine::speedUps() && !(inUse = codesInUse(dm, *highest))) {
-                    return Done{0, Flow::EndPart};
-                }
-                const bool filled = engine::writeRowsFilteredBy(
-                    dm, "StockMain", "KodMaterial",
-                    {"UPDATE StockMain", "SET", "MGUID = :p0", "WHERE KodMaterial = :p1"},
-                    [&](engine::fb::Statement& update) {
-                        const auto giveGuid = [&](std::int64_t k) {
-                            const std::string guid = environment::read_NewGUID();
-                            if (guid.size() == kGuidLength) {
-                                update.execute({guid, k});
+    return {.steps = 1,
+            .run =
+                [](TDM1& dm) {
+                    const auto highest = engine::readInteger(
+                        dm, dm.IBTrRead, {"SELECT Max (KodMaterial)", "FROM StockMain"}, OnFailure::Commit);
+                    if (!highest) {
+                        return Done{0, Flow::EndPart};
+                    }
+                    if (*highest < 1) {
+                        return Done{1};
+                    }
+                    std::optional<std::vector<std::int64_t>> inUse;
+                    if (engine::speedUps() && !(inUse = codesInUse(dm, *highest))) {
+                        return Done{0, Flow::EndPart};
+                    }
+                    const bool filled = engine::writeRowsFilteredBy(
+                        dm, "StockMain", "KodMaterial",
+                        {"UPDATE StockMain", "SET", "MGUID = :p0", "WHERE KodMaterial = :p1"},
+                        [&](engine::fb::Statement& update) {
+                            const auto giveGuid = [&](std::int64_t k) {
+                                const std::string guid = environment::read_NewGUID();
+                                if (guid.size() == kGuidLength) {
+                                    update.execute({guid, k});
+                                }
+                            };
+                            if (inUse) {
+                                std::for_each(inUse->begin(), inUse->end(), giveGuid);
+                            } else {
+                                for (std::int64_t k = 1; k <= *highest; ++k) {
+                                    giveGuid(k);
+                                }
                             }
-                        };
-                        if (inUse) {
-                            std::for_each(inUse->begin(), inUse->end(), giveGuid);
-                        } else {
-                            for (std::int64_t k = 1; k <= *highest; ++k) {
-                                giveGuid(k);
-                            }
-                        }
-                    },
-                    OnFailure::Commit);
-                return filled ? Done{1} : Done{0, Flow::EndPart};
-            },
-        .goal = Goal("every material with a GUID", everyMaterialHasItsGuid)};
+                        },
+                        OnFailure::Commit);
+                    return filled ? Done{1} : Done{0, Flow::EndPart};
+                },
+            .goal = Goal("every material with a GUID", everyMaterialHasItsGuid)};
 }
 
 // A reference list read whole when its table has rows; an empty table leaves
-// the list as the previous database left it (2 steps: the count and the read).
+// the list as the previous database left it (2 steps: the count and the read). A
+// list that cannot be read ends the pack: the Orders parts would code their rows
+// with what it held and then drop the names.
 template <typename Entry>
 Operation referenceRead(std::vector<Entry>& list, std::string table, std::vector<std::string> lines,
                         std::function<Entry(const Row&)> entryOf) {
@@ -142,16 +143,18 @@ Operation referenceRead(std::vector<Entry>& list, std::string table, std::vector
             .run =
                 [&list, table, lines, entryOf](TDM1& dm) {
                     const std::optional<int> count = dm.ft_TableReadRecordCount(table, "");
-                    const int counted = count ? 1 : 0;
-                    if (count.value_or(0) > 0) {
+                    if (!count) {
+                        return Done{0, Flow::EndPack};
+                    }
+                    if (*count > 0) {
                         list.clear();
                         if (!engine::readRows(
                                 dm, dm.IBTrWrite, lines, [&](const Row& row) { list.push_back(entryOf(row)); },
                                 OnFailure::Commit)) {
-                            return Done{counted, Flow::EndPart};
+                            return Done{1, Flow::EndPack};
                         }
                     }
-                    return Done{counted + 1};
+                    return Done{2};
                 },
             .goal = Goal::runsAgain("a read")};
 }
@@ -193,10 +196,14 @@ Part sorvinPart() {
     };
 }
 
-// The Base database reads the pointer and service lists first; the Config
-// database reads them again when its own tables have rows.
+// The Base database reads the pointer and service lists; the Config database reads
+// them again when its own tables have rows. Each reads them before it changes
+// anything, so that a failure in its part never leaves the Orders parts a list
+// unread (the columns they come from stay as they are until the part ends).
 Part baseAndConfigPart(Lists_8_00_02& lists) {
     return {
+        pointerRead(lists),
+        serviceRead(lists),
         op::ft_TableDelete("TONIROVKA"),
         op::fc_ColumnAdd("SET_MANAGER", "KeyVisible", "t1", 8),
         op::ft_TableWriteColumnValue("SET_MANAGER", "KeyVisible", "T"),
@@ -207,7 +214,6 @@ Part baseAndConfigPart(Lists_8_00_02& lists) {
         op::ft_TableWriteColumnValue("ACC_MATERIAL", "UGOL1", "0"),
         op::ft_TableWriteColumnValue("ACC_MATERIAL", "UGOL2", "0"),
         op::fc_ColumnAdd("SET_UKAZATEL", "uVisible", "t1", 99),
-        pointerRead(lists),
         op::fc_ColumnAdd("ACC_MATERIAL", "KodUkazatel", "i", 15),
         op::fc_ColumnAdd("COL_MATERIAL", "KodUkazatel", "i", 7),
         op::fc_ColumnAdd("DE_MATERIAL", "KodUkazatel", "i", 16),
@@ -238,7 +244,6 @@ Part baseAndConfigPart(Lists_8_00_02& lists) {
         op::fc_ColumnAdd("t_Pro", "KodUkazatelStorona", "t255", 5),
         sidePointerListFill(lists, "t_Pro", {"NUMBERPROEM", "NUMBERSTORONA"}),
         op::fc_ColumnDelete("t_Pro", "Karta"),
-        serviceRead(lists),
         op::fc_ColumnDelete("Rab", "RABNOTE"),
         op::fc_ColumnDelete("Rab", "KODCAPITAL"),
     };
@@ -277,65 +282,67 @@ Operation pointerCodeFill(const Lists_8_00_02& lists, std::string table) {
 }
 
 Operation sidePointerListFill(const Lists_8_00_02& lists, std::string table, std::vector<std::string> keys) {
-    return {.steps = 2, .run = [&lists, table, keys](TDM1& dm) {
-                struct Side {
-                    std::vector<engine::fb::SqlValue> key;
-                    std::string KartaStorona;
-                };
-                // Whatever the way out, the inner gauge goes.
-                struct GaugeHider {
-                    ~GaugeHider() { engine::gauge2_Hide(); }
-                } gaugeHider;
-                const std::optional<int> counted = dm.ft_TableReadRecordCount(table, "");
-                const int countStep = counted ? 1 : 0;
-                const int count = counted.value_or(0);
-                if (count <= 0) {
-                    return Done{countStep + 1};
-                }
-                engine::gauge2_Show(2 * count);
-                std::vector<std::string> where;
-                for (size_t i = 0; i < keys.size(); ++i) {
-                    where.push_back(engine::fb::plainIdentifier(keys[i]) + " = :p" + std::to_string(i + 1));
-                }
-                const SidePointers sidePointers(lists.pointers);
-                std::vector<Side> sides;
-                const std::string karta = engine::textColumnForReading(dm, table, "KARTA");
-                const bool read = engine::readRows(
-                    dm, dm.IBTrRead,
-                    {"SELECT", joined(keys, ", ") + ", " + karta, "FROM " + engine::fb::plainIdentifier(table)},
-                    [&](const Row& row) {
-                        engine::gauge2_Next();
-                        Side side;
-                        for (size_t i = 0; i < keys.size(); ++i) {
-                            side.key.emplace_back(engine::integerField(row, i));
-                        }
-                        for (const auto& line : engine::splitLines(engine::textField(row, keys.size()))) {
-                            const std::int64_t code = sidePointers.code(line);
-                            if (code > 0) {
-                                side.KartaStorona += (side.KartaStorona.empty() ? "" : "|") + std::to_string(code);
-                            }
-                        }
-                        sides.push_back(std::move(side));
-                    },
-                    OnFailure::Commit);
-                if (!read) {
-                    return Done{countStep, Flow::EndPart};
-                }
-                const bool written = engine::writeRows(
-                    dm, {"UPDATE " + table, "SET", "KODUKAZATELSTORONA = :p0", "WHERE " + joined(where, " and ")},
-                    [&](engine::fb::Statement& update) {
-                        for (const auto& side : sides) {
+    return {.steps = 2,
+            .run =
+                [&lists, table, keys](TDM1& dm) {
+                    struct Side {
+                        std::vector<engine::fb::SqlValue> key;
+                        std::string KartaStorona;
+                    };
+                    // Whatever the way out, the inner gauge goes.
+                    struct GaugeHider {
+                        ~GaugeHider() { engine::gauge2_Hide(); }
+                    } gaugeHider;
+                    const std::optional<int> counted = dm.ft_TableReadRecordCount(table, "");
+                    const int countStep = counted ? 1 : 0;
+                    const int count = counted.value_or(0);
+                    if (count <= 0) {
+                        return Done{countStep + 1};
+                    }
+                    engine::gauge2_Show(2 * count);
+                    std::vector<std::string> where;
+                    for (size_t i = 0; i < keys.size(); ++i) {
+                        where.push_back(engine::fb::plainIdentifier(keys[i]) + " = :p" + std::to_string(i + 1));
+                    }
+                    const SidePointers sidePointers(lists.pointers);
+                    std::vector<Side> sides;
+                    const std::string karta = engine::textColumnForReading(dm, table, "KARTA");
+                    const bool read = engine::readRows(
+                        dm, dm.IBTrRead,
+                        {"SELECT", joined(keys, ", ") + ", " + karta, "FROM " + engine::fb::plainIdentifier(table)},
+                        [&](const Row& row) {
                             engine::gauge2_Next();
-                            if (!side.KartaStorona.empty()) {
-                                std::vector<engine::fb::SqlValue> params = {side.KartaStorona};
-                                params.insert(params.end(), side.key.begin(), side.key.end());
-                                update.execute(params);
+                            Side side;
+                            for (size_t i = 0; i < keys.size(); ++i) {
+                                side.key.emplace_back(engine::integerField(row, i));
                             }
-                        }
-                    },
-                    OnFailure::Commit);
-                return written ? Done{countStep + 1} : Done{countStep, Flow::EndPart};
-            },
+                            for (const auto& line : engine::splitLines(engine::textField(row, keys.size()))) {
+                                const std::int64_t code = sidePointers.code(line);
+                                if (code > 0) {
+                                    side.KartaStorona += (side.KartaStorona.empty() ? "" : "|") + std::to_string(code);
+                                }
+                            }
+                            sides.push_back(std::move(side));
+                        },
+                        OnFailure::Commit);
+                    if (!read) {
+                        return Done{countStep, Flow::EndPart};
+                    }
+                    const bool written = engine::writeRows(
+                        dm, {"UPDATE " + table, "SET", "KODUKAZATELSTORONA = :p0", "WHERE " + joined(where, " and ")},
+                        [&](engine::fb::Statement& update) {
+                            for (const auto& side : sides) {
+                                engine::gauge2_Next();
+                                if (!side.KartaStorona.empty()) {
+                                    std::vector<engine::fb::SqlValue> params = {side.KartaStorona};
+                                    params.insert(params.end(), side.key.begin(), side.key.end());
+                                    update.execute(params);
+                                }
+                            }
+                        },
+                        OnFailure::Commit);
+                    return written ? Done{countStep + 1} : Done{countStep, Flow::EndPart};
+                },
             .goal = Goal::columnGone(table, "KARTA")};
 }
 

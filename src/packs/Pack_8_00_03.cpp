@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
+#include <set>
 
 namespace packs {
 namespace {
@@ -167,32 +167,27 @@ Operation unitsRead(Catalogue& catalogue) {
         [&catalogue] { catalogue.units.clear(); });
 }
 
-// Whether the rows the table holds all carry keys of the catalogue, so that they
-// are the copy of an earlier run that failed later on (the table is new in this
-// pack, and a copy commits whole). A table that also holds rows of its own, or
-// cannot be read, is not one.
+// Whether the table holds an earlier run's copy, which a run that failed later on left: the
+// table is new in this pack and a copy commits whole, so it then holds the catalogue's keys,
+// each as often as the catalogue has it, and nothing else. A table that also holds rows of its
+// own, or cannot be read, holds none.
 std::optional<bool> holdsAnEarlierCopy(TDM1& dm, const std::string& table, const std::string& key,
-                                       const std::unordered_set<std::int64_t>& keys) {
-    bool any = false;
-    bool earlier = true;
+                                       const std::multiset<std::int64_t>& keys) {
+    std::multiset<std::int64_t> held;
     const bool read = engine::readRows(
         dm, dm.IBTrRead, {"SELECT", key, "FROM " + table},
-        [&](const Row& row) {
-            any = true;
-            earlier = earlier && keys.contains(engine::integerField(row, 0));
-        },
-        OnFailure::Commit);
+        [&](const Row& row) { held.insert(engine::integerField(row, 0)); }, OnFailure::Commit);
     if (!read) {
         return std::nullopt;
     }
-    return any && earlier;
+    return !held.empty() && held == keys;
 }
 
 // Where a copy goes and the keys of the rows it writes.
 struct CopyTarget {
     std::string table;
     std::string key;
-    std::function<std::unordered_set<std::int64_t>()> keys;
+    std::function<std::multiset<std::int64_t>()> keys;
 };
 
 // A copy into the Base database: one prepared statement and one commit for all
@@ -220,10 +215,9 @@ Operation copyStep(const Catalogue& catalogue, bool copy, CopyTarget target, std
 }
 
 template <typename Record>
-std::function<std::unordered_set<std::int64_t>()> keysOf(const std::vector<Record>& records,
-                                                         std::int64_t Record::*key) {
+std::function<std::multiset<std::int64_t>()> keysOf(const std::vector<Record>& records, std::int64_t Record::*key) {
     return [&records, key] {
-        std::unordered_set<std::int64_t> keys;
+        std::multiset<std::int64_t> keys;
         for (const auto& record : records) {
             keys.insert(record.*key);
         }

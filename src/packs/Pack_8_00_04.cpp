@@ -65,8 +65,8 @@ struct Lists {
     std::vector<TMatProfil> matProfil;
     std::vector<TDEStructure> dictionary;
     std::vector<TODEStructure> elements;
-    // Whether the Base database's part ran in this call and read the dictionary.
-    bool baseProcessed = false;
+    // Whether the dictionary was read whole in this call.
+    bool dictionaryRead = false;
 };
 
 // The old fittings groups are copied here before their table is dropped and
@@ -112,10 +112,7 @@ Operation stockGroupsRead(Lists& lists) {
     return countedRead(
         "StockMain_Group", "SubGroup = 'A'",
         {"SELECT", "KodGroup, GroupMain", "FROM Stockmain_Group", "WHERE SubGroup = 'A'", "ORDER BY 1"},
-        [&lists] {
-            lists.baseProcessed = true;
-            lists.stockGroups.clear();
-        },
+        [&lists] { lists.stockGroups.clear(); },
         [&lists](const Row& row) {
             lists.stockGroups.push_back({engine::integerField(row, 0), engine::textField(row, 1)});
         });
@@ -140,7 +137,8 @@ Goal rebuilt() {
 // is the order they were written in, so that learning the codes again gives
 // each name the code the rebuild gave it.
 engine::CountedRead rebuiltGroupsRead(Lists& lists, TDM1& dm) {
-    return engine::readCountedRows(dm, "fur_Group", "", {"SELECT", "nameGroupF", "FROM fur_Group", "ORDER BY KodGroupF"},
+    return engine::readCountedRows(dm, "fur_Group", "",
+                                   {"SELECT", "nameGroupF", "FROM fur_Group", "ORDER BY KodGroupF"},
                                    [&lists](const Row& row) {
                                        lists.furGroups.push_back({0, engine::textField(row, 0), {}});
                                    });
@@ -168,8 +166,8 @@ Operation furGroupsRead(Lists& lists) {
                     }
                     const bool read = engine::readRows(
                         dm, dm.IBTrRead,
-                        {"SELECT", "FURGROUP, " + engine::textColumnForReading(dm, source, "SOSTAV"),
-                         "FROM " + source, "ORDER BY 1"},
+                        {"SELECT", "FURGROUP, " + engine::textColumnForReading(dm, source, "SOSTAV"), "FROM " + source,
+                         "ORDER BY 1"},
                         [&lists](const Row& row) {
                             lists.furGroups.push_back({0, engine::textField(row, 0), engine::textField(row, 1)});
                         },
@@ -203,7 +201,10 @@ Operation oldGroupsKeep() {
 
 Operation oldGroupsRelease() {
     return {.steps = 0,
-            .run = [](TDM1& dm) { return Done{0, releaseRows(dm, kKeptGroups) ? Flow::Next : Flow::EndPack}; },
+            .run =
+                [](TDM1& dm) {
+                    return Done{0, releaseRows(dm, kKeptGroups) ? Flow::Next : Flow::EndPack};
+                },
             .goal = Goal::runsAgain("drops the kept groups when they are there")};
 }
 
@@ -217,22 +218,24 @@ Operation groupNamesWrite(const Lists& lists) {
 // The new code of a name goes to the first old group of that name; a later row
 // of the same name overwrites it there.
 Operation groupCodesRead(Lists& lists) {
-    return {.steps = 0, .run = [&lists](TDM1& dm) {
-                std::unordered_map<std::string, size_t> firstOfName;
-                for (size_t i = lists.furGroups.size(); i-- > 0;) {
-                    firstOfName[lists.furGroups[i].NameGroup] = i;
-                }
-                const bool read = engine::readRows(
-                    dm, dm.IBTrRead, {"SELECT", "kodGroupF, nameGroupF", "FROM fur_Group", "ORDER BY 1"},
-                    [&](const Row& row) {
-                        const auto first = firstOfName.find(engine::textField(row, 1));
-                        if (first != firstOfName.end()) {
-                            lists.furGroups[first->second].KodGroup = engine::integerField(row, 0);
-                        }
-                    },
-                    OnFailure::Commit);
-                return Done{0, read ? Flow::Next : Flow::EndPack};
-            },
+    return {.steps = 0,
+            .run =
+                [&lists](TDM1& dm) {
+                    std::unordered_map<std::string, size_t> firstOfName;
+                    for (size_t i = lists.furGroups.size(); i-- > 0;) {
+                        firstOfName[lists.furGroups[i].NameGroup] = i;
+                    }
+                    const bool read = engine::readRows(
+                        dm, dm.IBTrRead, {"SELECT", "kodGroupF, nameGroupF", "FROM fur_Group", "ORDER BY 1"},
+                        [&](const Row& row) {
+                            const auto first = firstOfName.find(engine::textField(row, 1));
+                            if (first != firstOfName.end()) {
+                                lists.furGroups[first->second].KodGroup = engine::integerField(row, 0);
+                            }
+                        },
+                        OnFailure::Commit);
+                    return Done{0, read ? Flow::Next : Flow::EndPack};
+                },
             .goal = Goal::runsAgain("a read")};
 }
 
@@ -332,18 +335,27 @@ Operation linkTableMove(Lists& lists, const LinkTable& t) {
                 return rows.run(dm);
             },
         .goal = Goal::runsAgain("writes the rows anew")};
-    return engine::group(Goal::columnGone(t.source, t.listColumn),
-                         {read, op::ft_TableAdd(t.link, t.columns), write, op::fc_ColumnDelete(t.source, t.listColumn)});
+    return engine::group(Goal::columnGone(t.source, t.listColumn), {read, op::ft_TableAdd(t.link, t.columns), write,
+                                                                    op::fc_ColumnDelete(t.source, t.listColumn)});
 }
 
 Operation dictionaryRead(Lists& lists) {
-    return countedRead(
+    Operation read = countedRead(
         "DE", "", {"SELECT", "KodElement, Structure, NameElement", "FROM de", "ORDER BY 1"},
-        [&lists] { lists.dictionary.clear(); },
+        [&lists] {
+            lists.dictionaryRead = false;
+            lists.dictionary.clear();
+        },
         [&lists](const Row& row) {
             lists.dictionary.push_back(
                 {engine::integerField(row, 0), engine::textField(row, 1), engine::textField(row, 2)});
         });
+    read.run = [&lists, count = std::move(read.run)](TDM1& dm) {
+        const Done done = count(dm);
+        lists.dictionaryRead = done.steps == 1 && done.flow == Flow::Next;
+        return done;
+    };
+    return read;
 }
 
 Operation dictionaryMaxRead() {
@@ -405,11 +417,11 @@ Part basePart(Lists& lists) {
             stockGroupsRead(lists),
             furGroupsRead(lists),
             // The groups' rebuild, done again whole from the kept copy while that is there.
-            engine::group(rebuilt(), {oldGroupsKeep(), op::ft_TableDelete("fur_Group"),
-                                      op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)",
-                                                      "KodGroupF", 0),
-                                      op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
-                                      groupNamesWrite(lists)}),
+            engine::group(rebuilt(),
+                          {oldGroupsKeep(), op::ft_TableDelete("fur_Group"),
+                           op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 0),
+                           op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
+                           groupNamesWrite(lists)}),
             groupCodesRead(lists),
             engine::group(rebuilt(), {groupStructureWrite(lists), oldGroupsRelease()}),
         },
@@ -419,33 +431,34 @@ Part basePart(Lists& lists) {
 }
 
 Part configPart() {
-    return engine::joined({sharedFittingsChanges(), {
-             op::ft_TableDelete("fur_Group"),
-             op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1),
-             op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
-             op::ft_TableAdd("fur_KomplectProfil", "NumberKomplect INT, KodGroupF INT"),
-             op::ft_TableAdd("fur_KomplectColor", "NumberKomplect INT, FColor VARCHAR(255)"),
-             op::ft_TableAdd("fur_MaterialProfil", "NumberMaterial INT, KodGroupF INT"),
-             op::ft_TableAdd("fur_MaterialColor", "NumberMaterial INT, FColor VARCHAR(255)"),
-             op::ft_TableAdd("fur_Material2Profil", "NumberMaterial2 INT, KodGroupF INT"),
-             op::ft_TableAdd("fur_Material2Color", "NumberMaterial2 INT, FColor VARCHAR(255)"),
-             op::fc_ColumnDelete("fur_Material", "Profil"),
-             op::fc_ColumnDelete("fur_Material2", "Profil"),
-             op::fc_ColumnDelete("Furnitura", "Profil"),
-             op::fc_ColumnDelete("Furnitura", "FColor"),
-             op::fc_ColumnDelete("fur_Material", "Zvet"),
-             op::fc_ColumnDelete("fur_Material2", "Zvet"),
-         }});
+    return engine::joined({sharedFittingsChanges(),
+                           {
+                               op::ft_TableDelete("fur_Group"),
+                               op::ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1),
+                               op::ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT"),
+                               op::ft_TableAdd("fur_KomplectProfil", "NumberKomplect INT, KodGroupF INT"),
+                               op::ft_TableAdd("fur_KomplectColor", "NumberKomplect INT, FColor VARCHAR(255)"),
+                               op::ft_TableAdd("fur_MaterialProfil", "NumberMaterial INT, KodGroupF INT"),
+                               op::ft_TableAdd("fur_MaterialColor", "NumberMaterial INT, FColor VARCHAR(255)"),
+                               op::ft_TableAdd("fur_Material2Profil", "NumberMaterial2 INT, KodGroupF INT"),
+                               op::ft_TableAdd("fur_Material2Color", "NumberMaterial2 INT, FColor VARCHAR(255)"),
+                               op::fc_ColumnDelete("fur_Material", "Profil"),
+                               op::fc_ColumnDelete("fur_Material2", "Profil"),
+                               op::fc_ColumnDelete("Furnitura", "Profil"),
+                               op::fc_ColumnDelete("Furnitura", "FColor"),
+                               op::fc_ColumnDelete("fur_Material", "Zvet"),
+                               op::fc_ColumnDelete("fur_Material2", "Zvet"),
+                           }});
 }
 
-// When the Base database did not run its part in this call, the dictionary is
-// read from it as it stands, provided it is already past 8.0.3; otherwise the
-// elements would all be coded 0 and their texts dropped.
+// When the Base database's part did not read the dictionary in this call, it is read
+// from the Base database as it stands, provided that one is already past 8.0.3;
+// otherwise the elements would all be coded 0 and their texts dropped.
 bool dictionaryAtHand(Lists& lists, TDM1& dm) {
-    if (lists.baseProcessed) {
+    if (lists.dictionaryRead) {
         return true;
     }
-    lists.baseProcessed = readFromBaseAsItStands(dm, 4, [&lists](TDM1& reader) {
+    lists.dictionaryRead = readFromBaseAsItStands(dm, 4, [&lists](TDM1& reader) {
         lists.dictionary.clear();
         return engine::readRows(
             reader, reader.IBTrRead, {"SELECT", "KodElement, Structure, NameElement", "FROM de", "ORDER BY 1"},
@@ -455,7 +468,7 @@ bool dictionaryAtHand(Lists& lists, TDM1& dm) {
             },
             OnFailure::Commit);
     });
-    return lists.baseProcessed;
+    return lists.dictionaryRead;
 }
 
 // Seconds since the last lap, for the times of the element coding's passes.
@@ -485,81 +498,92 @@ struct DictionaryIndex {
     }
 };
 
+// Whether an earlier run committed the codes: the texts go only after the codes have
+// committed, so a text column is gone, and no element is left without its code (a table
+// that lost a text column some other way is not taken as coded).
+std::optional<bool> codedBefore(TDM1& dm) {
+    const auto structure = dm.columnPresent("DE", "Structure");
+    const auto element = dm.columnPresent("DE", "Element");
+    if (!structure || !element) {
+        return std::nullopt;
+    }
+    if (*structure && *element) {
+        return false;
+    }
+    const auto uncoded =
+        engine::readInteger(dm, dm.IBTrRead, {"SELECT FIRST 1 1", "FROM DE", "WHERE KodDE IS NULL"}, OnFailure::Commit);
+    if (!uncoded) {
+        return std::nullopt;
+    }
+    return *uncoded == 0;
+}
+
 // Each order element gets the code of the first dictionary entry of its
 // structure and name, else of its name alone, else 0. A failed read or write
-// ends the database's part with the texts kept. The texts go only after the codes
-// have committed: once one of them is gone the coding has been done.
+// ends the database's part with the texts kept.
 Operation elementCoding(Lists& lists, std::string database) {
-    return {.steps = 1,
-            .run =
-                [&lists, database](TDM1& dm) {
-                    if (!dictionaryAtHand(lists, dm)) {
-                        return Done{0, Flow::EndPart};
-                    }
-                    lists.elements.clear();
-                    const std::optional<int> count = dm.ft_TableReadRecordCount("DE", "");
-                    if (!count) {
-                        return Done{0, Flow::EndPart};
-                    }
-                    // The run's largest list, taken at its size at once: it never holds two copies while it grows.
-                    lists.elements.reserve(static_cast<size_t>(std::max(*count, 0)));
-                    if (*count > 0 && !engine::readRows(dm, dm.IBTrRead,
-                                                        {"SELECT", "NOM, NumberProduct, NumberElement, Structure, Element",
-                                                         "FROM de", "ORDER BY 1"},
-                                                        [&lists](const Row& row) {
-                                                            lists.elements.push_back(
-                                                                {engine::integerField(row, 0),
-                                                                 engine::integerField(row, 1),
-                                                                 engine::integerField(row, 2), engine::textField(row, 3),
-                                                                 engine::textField(row, 4), 0});
-                                                        },
-                                                        OnFailure::Commit)) {
-                        return Done{1, Flow::EndPart};
-                    }
-                    Stopwatch watch;
-                    const DictionaryIndex index(lists.dictionary);
-                    for (auto& element : lists.elements) {
-                        const auto both = index.byStructureAndName.find({element.Structure, element.NameDE});
-                        if (both != index.byStructureAndName.end()) {
-                            element.KodDE = both->second;
-                        }
-                    }
-                    for (auto& element : lists.elements) {
-                        if (element.KodDE == 0) {
-                            const auto name = index.byName.find(element.NameDE);
-                            if (name != index.byName.end()) {
-                                element.KodDE = name->second;
-                            }
-                        }
-                    }
-                    engine::stepTime(4, database + "-match", watch.lap());
-                    engine::gauge2_Show(static_cast<int>(lists.elements.size()));
-                    const bool written = engine::writeRows(
-                        dm,
-                        {"UPDATE de", "SET", "KodDE = :p0",
-                         "WHERE (NOM = :p1) and (NumberProduct = :p2) and (NumberElement = :p3)"},
-                        [&lists](engine::fb::Statement& update) {
-                            for (const auto& element : lists.elements) {
-                                engine::gauge2_Next();
-                                update.execute(
-                                    {element.KodDE, element.NOM, element.NumberProduct, element.NumberElement});
-                            }
-                        });
-                    engine::gauge2_Hide();
-                    if (!written) {
-                        return Done{1, Flow::EndPart};
-                    }
-                    engine::stepTime(4, database + "-update", watch.lap());
-                    return Done{1};
-                },
-            .goal = Goal("column DE.STRUCTURE or DE.ELEMENT gone", [](TDM1& dm) -> std::optional<bool> {
-                const auto structure = dm.columnPresent("DE", "Structure");
-                const auto element = dm.columnPresent("DE", "Element");
-                if (!structure || !element) {
-                    return std::nullopt;
+    return {
+        .steps = 1,
+        .run =
+            [&lists, database](TDM1& dm) {
+                if (!dictionaryAtHand(lists, dm)) {
+                    return Done{0, Flow::EndPart};
                 }
-                return !*structure || !*element;
-            })};
+                lists.elements.clear();
+                const std::optional<int> count = dm.ft_TableReadRecordCount("DE", "");
+                if (!count) {
+                    return Done{0, Flow::EndPart};
+                }
+                // The run's largest list, taken at its size at once: it never holds two copies while it grows.
+                lists.elements.reserve(static_cast<size_t>(std::max(*count, 0)));
+                if (*count > 0 &&
+                    !engine::readRows(
+                        dm, dm.IBTrRead,
+                        {"SELECT", "NOM, NumberProduct, NumberElement, Structure, Element", "FROM de", "ORDER BY 1"},
+                        [&lists](const Row& row) {
+                            lists.elements.push_back({engine::integerField(row, 0), engine::integerField(row, 1),
+                                                      engine::integerField(row, 2), engine::textField(row, 3),
+                                                      engine::textField(row, 4), 0});
+                        },
+                        OnFailure::Commit)) {
+                    return Done{1, Flow::EndPart};
+                }
+                Stopwatch watch;
+                const DictionaryIndex index(lists.dictionary);
+                for (auto& element : lists.elements) {
+                    const auto both = index.byStructureAndName.find({element.Structure, element.NameDE});
+                    if (both != index.byStructureAndName.end()) {
+                        element.KodDE = both->second;
+                    }
+                }
+                for (auto& element : lists.elements) {
+                    if (element.KodDE == 0) {
+                        const auto name = index.byName.find(element.NameDE);
+                        if (name != index.byName.end()) {
+                            element.KodDE = name->second;
+                        }
+                    }
+                }
+                engine::stepTime(4, database + "-match", watch.lap());
+                engine::gauge2_Show(static_cast<int>(lists.elements.size()));
+                const bool written = engine::writeRows(
+                    dm,
+                    {"UPDATE de", "SET", "KodDE = :p0",
+                     "WHERE (NOM = :p1) and (NumberProduct = :p2) and (NumberElement = :p3)"},
+                    [&lists](engine::fb::Statement& update) {
+                        for (const auto& element : lists.elements) {
+                            engine::gauge2_Next();
+                            update.execute({element.KodDE, element.NOM, element.NumberProduct, element.NumberElement});
+                        }
+                    });
+                engine::gauge2_Hide();
+                if (!written) {
+                    return Done{1, Flow::EndPart};
+                }
+                engine::stepTime(4, database + "-update", watch.lap());
+                return Done{1};
+            },
+        .goal = Goal("every element coded and DE.STRUCTURE or DE.ELEMENT gone", codedBefore)};
 }
 
 void addPereTypes(Part& part, const std::string& table, std::initializer_list<const char*> columns,

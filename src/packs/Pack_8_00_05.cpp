@@ -191,12 +191,10 @@ Operation groupParametersRead(Lists& lists) {
                     lists.groupParameters.clear();
                     const std::string source = oldRowsOf(dm, "set_SubParameter", kKeptGroup, "NumberParameter");
                     const engine::CountedRead counted = engine::readCountedRows(
-                        dm, source, "",
-                        {"SELECT", "NumberParameter, KodGroup, SubParameter, PValue", "FROM " + source},
+                        dm, source, "", {"SELECT", "NumberParameter, KodGroup, SubParameter, PValue", "FROM " + source},
                         [&lists](const Row& row) {
-                            lists.groupParameters.push_back({engine::integerField(row, 0),
-                                                             engine::integerField(row, 1), engine::textField(row, 2),
-                                                             engine::textField(row, 3)});
+                            lists.groupParameters.push_back({engine::integerField(row, 0), engine::integerField(row, 1),
+                                                             engine::textField(row, 2), engine::textField(row, 3)});
                         });
                     return Done{counted.steps, counted.read ? Flow::Next : Flow::EndPack};
                 },
@@ -246,7 +244,8 @@ Goal rebuilt() {
 Part basePart(Lists& lists) {
     return engine::joined({
         {parametersRead(lists)},
-        {engine::group(rebuilt(), engine::joined({{oldSubParametersRead(lists), oldRowsKeep()}, subParameterTables(),
+        {engine::group(rebuilt(), engine::joined({{oldSubParametersRead(lists), oldRowsKeep()},
+                                                  subParameterTables(),
                                                   {subParametersWrite(lists)}}))},
         {newKeysRead(lists)},
         {engine::group(rebuilt(), {groupParametersRead(lists), op::ft_TableDelete("set_SubParameter"),
@@ -286,64 +285,64 @@ bool keysAtHand(Lists& lists, TDM1& dm) {
 // when its parameter is a known one; otherwise it keeps 0 and gets no update. The text
 // column goes only after the keys have committed: once it is gone the coding has been done.
 Operation subParameterCoding(Lists& lists) {
-    return {.steps = 2,
-            .run =
-                [&lists](TDM1& dm) {
-                    if (!keysAtHand(lists, dm)) {
-                        return Done{0, Flow::EndPart};
-                    }
-                    lists.elements.clear();
-                    const std::optional<int> count = dm.ft_TableReadRecordCount("DE", "");
-                    if (!count) {
-                        return Done{0, Flow::EndPart};
-                    }
-                    // The run's largest list, taken at its size at once: it never holds two copies while it grows.
-                    lists.elements.reserve(static_cast<size_t>(std::max(*count, 0)));
-                    if (!engine::readRows(
-                            dm, dm.IBTrRead,
-                            {"SELECT", "NOM, NumberProduct, NumberElement, KodDE, KodParameter, SubParameter", "FROM DE"},
-                            [&lists](const Row& row) {
-                                lists.elements.push_back({engine::integerField(row, 0), engine::integerField(row, 1),
-                                                          engine::integerField(row, 2), engine::integerField(row, 3),
-                                                          engine::integerField(row, 4), engine::textField(row, 5), 0});
-                            },
-                            OnFailure::Commit)) {
-                        return Done{1, Flow::EndPart};
-                    }
-                    std::set<std::int64_t> known;
-                    for (const auto& parameter : lists.parameters) {
-                        known.insert(parameter.KodParameter);
-                    }
-                    std::map<std::pair<std::int64_t, std::string>, std::int64_t> keys;
-                    for (const auto& sub : lists.subParameters) {
-                        keys.emplace(std::pair{sub.KodParameter, sub.NameSubParameter}, sub.KodSubParameter);
-                    }
-                    for (auto& element : lists.elements) {
-                        if (known.count(element.KodParameter)) {
-                            const auto key = keys.find({element.KodParameter, element.NameSubParameter});
-                            if (key != keys.end()) {
-                                element.KodSubParameter = key->second;
-                            }
+    return {
+        .steps = 2,
+        .run =
+            [&lists](TDM1& dm) {
+                if (!keysAtHand(lists, dm)) {
+                    return Done{0, Flow::EndPart};
+                }
+                lists.elements.clear();
+                const std::optional<int> count = dm.ft_TableReadRecordCount("DE", "");
+                if (!count) {
+                    return Done{0, Flow::EndPart};
+                }
+                // The run's largest list, taken at its size at once: it never holds two copies while it grows.
+                lists.elements.reserve(static_cast<size_t>(std::max(*count, 0)));
+                if (!engine::readRows(
+                        dm, dm.IBTrRead,
+                        {"SELECT", "NOM, NumberProduct, NumberElement, KodDE, KodParameter, SubParameter", "FROM DE"},
+                        [&lists](const Row& row) {
+                            lists.elements.push_back({engine::integerField(row, 0), engine::integerField(row, 1),
+                                                      engine::integerField(row, 2), engine::integerField(row, 3),
+                                                      engine::integerField(row, 4), engine::textField(row, 5), 0});
+                        },
+                        OnFailure::Commit)) {
+                    return Done{1, Flow::EndPart};
+                }
+                std::set<std::int64_t> known;
+                for (const auto& parameter : lists.parameters) {
+                    known.insert(parameter.KodParameter);
+                }
+                std::map<std::pair<std::int64_t, std::string>, std::int64_t> keys;
+                for (const auto& sub : lists.subParameters) {
+                    keys.emplace(std::pair{sub.KodParameter, sub.NameSubParameter}, sub.KodSubParameter);
+                }
+                for (auto& element : lists.elements) {
+                    if (known.count(element.KodParameter)) {
+                        const auto key = keys.find({element.KodParameter, element.NameSubParameter});
+                        if (key != keys.end()) {
+                            element.KodSubParameter = key->second;
                         }
                     }
-                    engine::gauge2_Show(static_cast<int>(lists.elements.size()));
-                    const bool written = engine::writeRows(
-                        dm,
-                        {"UPDATE DE", "SET", "KodSubParameter = :p0",
-                         "WHERE (NOM = :p1) and (NumberProduct = :p2) and (NumberElement = :p3) and (KodDE = :p4)"},
-                        [&lists](engine::fb::Statement& update) {
-                            for (const auto& e : lists.elements) {
-                                if (e.KodSubParameter > 0) {
-                                    update.execute(
-                                        {e.KodSubParameter, e.NOM, e.NumberProduct, e.NumberElement, e.KodDE});
-                                    engine::gauge2_Next();
-                                }
+                }
+                engine::gauge2_Show(static_cast<int>(lists.elements.size()));
+                const bool written = engine::writeRows(
+                    dm,
+                    {"UPDATE DE", "SET", "KodSubParameter = :p0",
+                     "WHERE (NOM = :p1) and (NumberProduct = :p2) and (NumberElement = :p3) and (KodDE = :p4)"},
+                    [&lists](engine::fb::Statement& update) {
+                        for (const auto& e : lists.elements) {
+                            if (e.KodSubParameter > 0) {
+                                update.execute({e.KodSubParameter, e.NOM, e.NumberProduct, e.NumberElement, e.KodDE});
+                                engine::gauge2_Next();
                             }
-                        });
-                    engine::gauge2_Hide();
-                    return written ? Done{2} : Done{1, Flow::EndPart};
-                },
-            .goal = Goal::columnGone("DE", "SubParameter")};
+                        }
+                    });
+                engine::gauge2_Hide();
+                return written ? Done{2} : Done{1, Flow::EndPart};
+            },
+        .goal = Goal::columnGone("DE", "SubParameter")};
 }
 
 Part ordersPart(Lists& lists) {

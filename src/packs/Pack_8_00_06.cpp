@@ -19,22 +19,19 @@ namespace op = engine::op;
 // The text code of a fittings material becomes a number: 0 first for every row,
 // then 1, 2 and 3 for r, s and rs. Once the text column is gone an earlier run has
 // coded the rows, and the writes only count. The text column goes only when every
-// write went through: a write that failed ends the part, and the next run codes the
+// write went through: a write that failed keeps it, and the next run codes the
 // rows again from the texts.
 Part elementCoding(const std::string& table, int position) {
     return {
         op::fc_ColumnAdd(table, "nElement", "i", position),
         engine::group(Goal::columnGone(table, "Element"),
                       {
-                          engine::endsPartWhenItFails(op::ft_TableWriteColumnValue(table, "nElement", "0")),
-                          engine::endsPartWhenItFails(
-                              op::ft_TableWriteColumnValue(table, "nElement", "1", "WHERE Element = 'r'")),
-                          engine::endsPartWhenItFails(
-                              op::ft_TableWriteColumnValue(table, "nElement", "2", "WHERE Element = 's'")),
-                          engine::endsPartWhenItFails(
-                              op::ft_TableWriteColumnValue(table, "nElement", "3", "WHERE Element = 'rs'")),
+                          op::ft_TableWriteColumnValue(table, "nElement", "0"),
+                          op::ft_TableWriteColumnValue(table, "nElement", "1", "WHERE Element = 'r'"),
+                          op::ft_TableWriteColumnValue(table, "nElement", "2", "WHERE Element = 's'"),
+                          op::ft_TableWriteColumnValue(table, "nElement", "3", "WHERE Element = 'rs'"),
+                          op::fc_ColumnDelete(table, "Element"),
                       }),
-        op::fc_ColumnDelete(table, "Element"),
     };
 }
 

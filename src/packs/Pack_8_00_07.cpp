@@ -19,8 +19,8 @@ namespace op = engine::op;
 Goal pairMade(const std::string& table, const std::string& first) {
     return Goal("column " + table + "." + first + " there, at 8.0.7", [=](engine::TDM1& dm) -> std::optional<bool> {
         const auto present = dm.columnPresent(table, first);
-        const auto build = engine::readInteger(dm, dm.IBTrRead, {"SELECT Build", "FROM kv_Setting"},
-                                               engine::OnFailure::Commit);
+        const auto build =
+            engine::readInteger(dm, dm.IBTrRead, {"SELECT Build", "FROM kv_Setting"}, engine::OnFailure::Commit);
         if (!present || !build) {
             return std::nullopt;
         }
@@ -30,13 +30,12 @@ Goal pairMade(const std::string& table, const std::string& first) {
 
 // A pair of limit columns, made and filled once.
 Operation columnPair(std::string table, std::string first, std::string second, int firstPosition, int secondPosition) {
-    return engine::group(pairMade(table, first),
-                         {
-                             op::fc_ColumnAdd(table, first, "i", firstPosition),
-                             op::fc_ColumnAdd(table, second, "i", secondPosition),
-                             op::ft_TableWriteColumnValue(table, first, "0"),
-                             op::ft_TableWriteColumnValue(table, second, "999999999"),
-                         });
+    return engine::group(pairMade(table, first), {
+                                                     op::fc_ColumnAdd(table, first, "i", firstPosition),
+                                                     op::fc_ColumnAdd(table, second, "i", secondPosition),
+                                                     op::ft_TableWriteColumnValue(table, first, "0"),
+                                                     op::ft_TableWriteColumnValue(table, second, "999999999"),
+                                                 });
 }
 
 Part cataloguePart() {

@@ -40,6 +40,10 @@ void boundaryPlace(const std::string& place) {
     g_placeBoundaries = 0;
 }
 
+std::string currentPlace() {
+    return g_place;
+}
+
 void stepBoundary() {
     static long passed = 0;
     ++passed;

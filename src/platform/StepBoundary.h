@@ -26,6 +26,8 @@ void stepBoundary();
 // "N<TAB>PLACE<TAB>K" to FILE, K counting the boundaries of that place from 1: the map that lets
 // the kill harness pick its boundaries by what they are, whatever the packs' step counts.
 void boundaryPlace(const std::string& place);
+// The place named last.
+std::string currentPlace();
 
 // Asks the run to stop at its next step boundary; safe to call from another thread.
 void requestStop() noexcept;

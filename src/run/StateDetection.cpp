@@ -77,8 +77,9 @@ namespace {
 constexpr int kInterruptedRunFound = 491;
 
 // A run that was stopped part-way (or failed and kept its backup) left its marker: that
-// comes first, with its backup and the offer to put every database back.
-void offerInterruptedRunRestore(DetectedState& state) {
+// comes first, with its backup and the offer to put every database back; declined, the
+// next run goes on from it.
+void offerInterruptedRunRestore(DetectedState& state, UnfinishedRun unfinished) {
     const std::optional<RestorePoint> point = readMarker();
     if (!point) {
         return;
@@ -86,7 +87,8 @@ void offerInterruptedRunRestore(DetectedState& state) {
     state.lines.push_back("Предыдущая установка обновлений не завершена");
     state.lines.push_back("Резервная копия баз данных: " + point->folder);
     environment::fw_Write_Register(kInterruptedRunFound, point->folder);
-    if (!platform::ui().askYesNo("Предыдущая установка обновлений не завершена.\rВосстановить все базы данных из "
+    if (unfinished == UnfinishedRun::GoOn ||
+        !platform::ui().askYesNo("Предыдущая установка обновлений не завершена.\rВосстановить все базы данных из "
                                  "резервной копии?\r\r" +
                                  point->folder)) {
         state.lines.push_back("");
@@ -99,7 +101,7 @@ void offerInterruptedRunRestore(DetectedState& state) {
 
 } // namespace
 
-DetectedState detectState(engine::Session& session, environment::TProgramInfo& UpgradeInfo) {
+DetectedState detectState(engine::Session& session, environment::TProgramInfo& UpgradeInfo, UnfinishedRun unfinished) {
     DetectedState state;
     environment::fw_Write_Register(5);
     kvSetting.KVFile.FileINI = kvSetting.KVDir.PFVeskKalver8 + "kv.ini";
@@ -112,7 +114,7 @@ DetectedState detectState(engine::Session& session, environment::TProgramInfo& U
         environment::fw_Write_Register(490);
         return state;
     }
-    offerInterruptedRunRestore(state);
+    offerInterruptedRunRestore(state, unfinished);
     readStampsAndDecide(state, [&session](const std::string& path) -> std::optional<std::array<int, 3>> {
         int Ver = 0, SP = 0, BB = 0;
         if (!engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {

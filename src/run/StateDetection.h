@@ -42,9 +42,16 @@ using StampReader = std::function<std::optional<std::array<int, 3>>(const std::s
 // the verdict, appended to the state.
 void readStampsAndDecide(DetectedState& state, const StampReader& read);
 
+// What the detection does with a run that an earlier one left unfinished (its marker is there).
+enum class UnfinishedRun {
+    OfferRestore, // asks whether to put every database back from its backup; No goes on from it
+    GoOn,         // goes on from it: the administrator has decided so already
+};
+
 // Reads every database's stamp, the version-8 set first and the 7.12 set of the
 // pre-flight when the first is incomplete, and decides. The program's own version
 // is read into UpgradeInfo; sets FileINI as the wizard does.
-DetectedState detectState(engine::Session& session, environment::TProgramInfo& UpgradeInfo);
+DetectedState detectState(engine::Session& session, environment::TProgramInfo& UpgradeInfo,
+                          UnfinishedRun unfinished = UnfinishedRun::OfferRestore);
 
 } // namespace run

@@ -133,6 +133,7 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
         engine::enterPackPlace("pack", 0);
         StepGauge(m_packs[0].weight);
     }
+    removeMovedSorvin();
     m_c = engine::dm_read_miniServicePackBuild(m_session, m_vbb);
     for (size_t i = 1; i < m_packs.size(); ++i) {
         const PackStep& pack = m_packs[i];
@@ -181,7 +182,6 @@ bool UpgradeRun::installPack(const PackStep& pack) {
     const std::string NN = twoDigits(pack.number);
     ZapisMemo3("Начало установки Service Pack 00." + NN);
     ZapisLabel(" Установка Service Pack 00." + NN);
-    const bool catalogueToMove = pack.number == 3 && sorvinAwaitsTheMove();
     const engine::PackResult installed = pack.wrapper(m_session);
     const std::string cause = installed.installed ? unreadableStamp(m_session) : installed.firstFailure;
     if (!installed.installed || !cause.empty()) {
@@ -191,28 +191,29 @@ bool UpgradeRun::installPack(const PackStep& pack) {
         return false;
     }
     m_c = engine::dm_read_miniServicePackBuild(m_session, m_vbb);
-    if (catalogueToMove) {
-        removeSorvinFile();
-    }
+    removeMovedSorvin();
     ZapisMemo3("Установлен Service Pack 00." + NN);
     return true;
 }
 
-// 8.00.03 reads the stock catalogue only from a Sorvin database at 8.0.2 and passes
-// over one at any other stamp, whose catalogue then exists nowhere else: that file stays.
-bool UpgradeRun::sorvinAwaitsTheMove() {
+// Whether the Sorvin database has been through 8.00.03, which stamps it only when every part of
+// the pack went through, the copy of its catalogue into the Base database included. One at any
+// lower stamp still holds a catalogue that exists nowhere else.
+bool UpgradeRun::sorvinMoved() {
     const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
     Minima minima;
     return platform::fileExists(fileSorvin) && ReadFileVersion(m_session, fileSorvin, minima) &&
-           minima.MinVersion == 8 && minima.MinServicePack == 0 && minima.MinBuild == 2;
+           minima.MinVersion == 8 && minima.MinServicePack == 0 && minima.MinBuild >= 3;
 }
 
-// After 8.00.03 the suite keeps no Sorvin database; its temporary order files go with it.
-void UpgradeRun::removeSorvinFile() {
-    const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
-    if (!platform::fileExists(fileSorvin)) {
+// After 8.00.03 the suite keeps no Sorvin database; its temporary order files go with it. Also
+// when a run that failed later on, in the journal of 8.00.03 or after it, left the file behind:
+// the packs ahead never visit it, and it would keep the set's lowest stamp below them.
+void UpgradeRun::removeMovedSorvin() {
+    if (!sorvinMoved()) {
         return;
     }
+    const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
     ZapisLabel(" Удаление: Sorvin.fdb");
     if (environment::fw_DeleteFile(fileSorvin)) {
         ZapisLabel(" Удалён: Sorvin.fdb");

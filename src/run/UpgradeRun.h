@@ -55,8 +55,8 @@ public:
 private:
     RunOutcome convert712();
     bool installPack(const PackStep& pack);
-    bool sorvinAwaitsTheMove();
-    void removeSorvinFile();
+    bool sorvinMoved();
+    void removeMovedSorvin();
     void StepGauge(int Value);
     void ResetRun();
 

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "platform/WriteFault.h"
+
 class CatalogueProbesTest : public EngineTest {
 protected:
     // Grelto holds no application tables, so the fixture's own tables go there.
@@ -23,14 +25,19 @@ TEST_F(CatalogueProbesTest, NamesAreFoundInAnyCaseAndWithATrailingBlank) {
     }
     EXPECT_FALSE(module->control_Column("kv_Setting", "Revision"));
     EXPECT_FALSE(module->control_Column("NoSuchTable", "Build"));
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(context->KolvoStep(), 0);
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(CatalogueProbesTest, ProbesOnAClosedConnectionAnswerAbsent) {
+// The Part's questions answer "absent"; the probes before a change say they cannot tell.
+TEST_F(CatalogueProbesTest, ProbesOnAClosedConnectionAnswerAbsentOrCannotTell) {
     module->CloseDataBase();
     EXPECT_FALSE(module->control_Tablel("kv_Setting"));
     EXPECT_FALSE(module->control_Column("kv_Setting", "Build"));
+    EXPECT_EQ(module->tablePresent("kv_Setting"), std::nullopt);
+    EXPECT_EQ(module->columnPresent("kv_Setting", "Build"), std::nullopt);
+    EXPECT_EQ(module->ft_TableAdd("T", "A INT", "", 0), 0);
+    EXPECT_EQ(module->fc_ColumnDelete("kv_Setting", "Build"), 0);
 }
 
 TEST_F(CatalogueProbesTest, RecordCountTakesABareConditionAndCountsAStep) {
@@ -38,29 +45,32 @@ TEST_F(CatalogueProbesTest, RecordCountTakesABareConditionAndCountsAStep) {
     EXPECT_EQ(module->ft_TableReadRecordCount("Stock", ""), 3);
     EXPECT_EQ(module->ft_TableReadRecordCount("Stock", "KodGroup = 0"), 2);
     EXPECT_EQ(sent.back(), "SELECT COUNT (*)\nFROM Stock\nWHERE KodGroup = 0");
-    EXPECT_EQ(engine::KolvoStep, 2);
-    EXPECT_EQ(module->ft_TableReadRecordCount("NoSuchTable", ""), 0);
-    EXPECT_EQ(engine::KolvoStep, 2);
+    // No count, and so no step, when the table cannot be read.
+    EXPECT_EQ(module->ft_TableReadRecordCount("NoSuchTable", ""), std::nullopt);
 }
 
 TEST_F(CatalogueProbesTest, GeneratorValueIsReadWithoutMovingIt) {
     EXPECT_EQ(module->ft_TableReadValueGenerator("stock"), 41);
-    EXPECT_EQ(engine::KolvoStep, 1);
     EXPECT_EQ(module->ft_TableReadValueGenerator("Stock"), 41);
-    EXPECT_EQ(engine::KolvoStep, 2);
-    EXPECT_EQ(module->ft_TableReadValueGenerator("kv_Setting"), -1);
-    EXPECT_EQ(engine::KolvoStep, 2);
+    // A table without its generator reads as -1 and counts no step.
+    EXPECT_EQ(module->ft_TableReadValueGenerator("kv_Setting"), std::nullopt);
 }
 
-TEST_F(CatalogueProbesTest, RowDeletionTakesAWholeClauseAndAlwaysCounts) {
-    module->ft_TableRowNULL("Stock", "WHERE KodGroup = 0");
-    EXPECT_EQ(engine::KolvoStep, 1);
+TEST_F(CatalogueProbesTest, RowDeletionTakesAWholeClauseAndCountsAlsoWhatFirebirdRefuses) {
+    EXPECT_EQ(module->ft_TableRowNULL("Stock", "WHERE KodGroup = 0"), 1);
     EXPECT_EQ(module->ft_TableReadRecordCount("Stock", ""), 1);
-    module->ft_TableRowNULL("NoSuchTable", "");
-    EXPECT_EQ(engine::KolvoStep, 3);
-    module->ft_TableRowNULL("Stock", "WHERE NoSuchColumn = 1");
-    EXPECT_EQ(engine::KolvoStep, 4);
-    module->ft_TableRowNULL("Stock", "");
+    EXPECT_EQ(module->ft_TableRowNULL("NoSuchTable", ""), 1);
+    EXPECT_EQ(module->ft_TableRowNULL("Stock", "WHERE NoSuchColumn = 1"), 1);
+    EXPECT_EQ(module->ft_TableRowNULL("Stock", ""), 1);
     EXPECT_EQ(module->ft_TableReadRecordCount("Stock", ""), 0);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A full disk is no refusal of the statement: the rows stay, nothing is counted, and the pack
+// fails, so that a run after it deletes them.
+TEST_F(CatalogueProbesTest, ARowDeletionThatFailsForAPassingCauseCountsNothing) {
+    platform::failWriteAt(1);
+    EXPECT_EQ(module->ft_TableRowNULL("Stock", ""), 0);
+    platform::failWriteAt(0);
+    EXPECT_EQ(module->ft_TableReadRecordCount("Stock", ""), 3);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ColumnType.h"
 #include "engine/firebird/FbStatus.h"
+#include "platform/WriteFault.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -98,25 +99,25 @@ protected:
 
 TEST_F(ColumnOperationsTest, AnAddedColumnIsMovedToItsPosition) {
     recordStatements();
-    module->fc_ColumnAdd("DE", "KodDE", "i", 5);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnAdd("DE", "KodDE", "i", 5);
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(changes(sent), (std::vector<std::string>{"ALTER TABLE DE\nADD KodDE INTEGER",
                                                        "ALTER TABLE DE\nALTER COLUMN KodDE\nPOSITION 5"}));
     EXPECT_EQ(position("DE", "KODDE"), "4");
 
     recordStatements();
-    module->fc_ColumnAdd("de", "koddE", "t255", 2);
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->fc_ColumnAdd("de", "koddE", "t255", 2);
+    EXPECT_EQ(KolvoStep, 2);
     EXPECT_TRUE(onlyCatalogueReads(sent));
     EXPECT_EQ(fieldType("DE", "KODDE"), "8/4/0");
 }
 
 TEST_F(ColumnOperationsTest, PositionZeroLeavesTheColumnAtTheEnd) {
     recordStatements();
-    module->fc_ColumnAdd("DE", "Memo", "b1", 0);
-    module->fc_ColumnAdd("DE", "Code", "t255", -1);
-    module->fc_ColumnAdd("DE", "Kind", "INTEGER", 0);
-    EXPECT_EQ(engine::KolvoStep, 3);
+    KolvoStep += module->fc_ColumnAdd("DE", "Memo", "b1", 0);
+    KolvoStep += module->fc_ColumnAdd("DE", "Code", "t255", -1);
+    KolvoStep += module->fc_ColumnAdd("DE", "Kind", "INTEGER", 0);
+    EXPECT_EQ(KolvoStep, 3);
     EXPECT_EQ(changes(sent),
               (std::vector<std::string>{"ALTER TABLE DE\nADD Memo BLOB SUB_TYPE 1",
                                         "ALTER TABLE DE\nADD Code VARCHAR(255)", "ALTER TABLE DE\nADD Kind INTEGER"}));
@@ -130,78 +131,81 @@ TEST_F(ColumnOperationsTest, PositionZeroLeavesTheColumnAtTheEnd) {
 
 TEST_F(ColumnOperationsTest, AColumnThatCannotBeAddedCountsNothing) {
     recordStatements();
-    module->fc_ColumnAdd("NoSuchTable", "KodDE", "i", 5);
-    module->fc_ColumnAdd("DE", "Price", "m", 0);
-    module->fc_ColumnAdd("DE", "Price", "", 0);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->fc_ColumnAdd("NoSuchTable", "KodDE", "i", 5);
+    KolvoStep += module->fc_ColumnAdd("DE", "Price", "m", 0);
+    KolvoStep += module->fc_ColumnAdd("DE", "Price", "", 0);
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_EQ(changes(sent), std::vector<std::string>{"ALTER TABLE NoSuchTable\nADD KodDE INTEGER"});
     EXPECT_FALSE(module->control_Column("DE", "Price"));
 }
 
-TEST_F(ColumnOperationsTest, AFailedMoveStillCountsTheAddedColumn) {
-    engine::fb::setStatementTrace([](const std::string& text) {
-        if (text.find("POSITION") != std::string::npos) {
-            throw engine::fb::FbError("refused");
-        }
-    });
-    module->fc_ColumnAdd("DE", "Extra", "i", 2);
-    engine::fb::setStatementTrace(nullptr);
-    EXPECT_EQ(engine::KolvoStep, 1);
+// A column left at the end by a move that failed would count as added, and no later run would
+// look at its place again: the column and its place go together, or neither does.
+TEST_F(ColumnOperationsTest, AMoveThatFailsTakesTheAddedColumnBackAndARunAfterItDoesBoth) {
+    platform::failWriteAt(2);
+    KolvoStep += module->fc_ColumnAdd("DE", "Extra", "i", 2);
+    platform::failWriteAt(0);
+    EXPECT_EQ(KolvoStep, 0);
+    EXPECT_FALSE(module->control_Column("DE", "Extra"));
+
+    KolvoStep += module->fc_ColumnAdd("DE", "Extra", "i", 2);
+    EXPECT_EQ(KolvoStep, 1);
+    EXPECT_EQ(position("DE", "EXTRA"), "1");
+}
+
+// Firebird puts a column asked for past the last place at the end, refusing nothing.
+TEST_F(ColumnOperationsTest, APositionPastTheEndPutsTheColumnLast) {
+    recordStatements();
+    KolvoStep += module->fc_ColumnAdd("DE", "Extra", "i", 99);
+    EXPECT_EQ(changes(sent).back(), "ALTER TABLE DE\nALTER COLUMN Extra\nPOSITION 99");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(position("DE", "EXTRA"), "10");
 }
 
-TEST_F(ColumnOperationsTest, APositionPastTheEndIsPassedAsGiven) {
-    recordStatements();
-    module->fc_ColumnAdd("DE", "Extra", "i", 99);
-    EXPECT_EQ(changes(sent).back(), "ALTER TABLE DE\nALTER COLUMN Extra\nPOSITION 99");
-    EXPECT_EQ(engine::KolvoStep, 1);
-    EXPECT_TRUE(module->control_Column("DE", "Extra"));
-}
-
 TEST_F(ColumnOperationsTest, AColumnIsDroppedOrFoundGone) {
-    module->fc_ColumnDelete("DE", "Structure");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnDelete("DE", "Structure");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_FALSE(module->control_Column("DE", "Structure"));
 
     recordStatements();
-    module->fc_ColumnDelete("DE", "Structure");
-    module->fc_ColumnDelete("NoSuchTable", "Structure");
-    EXPECT_EQ(engine::KolvoStep, 3);
+    KolvoStep += module->fc_ColumnDelete("DE", "Structure");
+    KolvoStep += module->fc_ColumnDelete("NoSuchTable", "Structure");
+    EXPECT_EQ(KolvoStep, 3);
     EXPECT_TRUE(onlyCatalogueReads(sent));
 }
 
 TEST_F(ColumnOperationsTest, AColumnAViewNeedsStaysAndCountsNothing) {
     write("CREATE VIEW DE_View AS SELECT NameDE FROM DE");
-    module->fc_ColumnDelete("DE", "NameDE");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->fc_ColumnDelete("DE", "NameDE");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_TRUE(module->control_Column("DE", "NameDE"));
 }
 
 TEST_F(ColumnOperationsTest, ATypeIsChangedOrTheMissingColumnCounted) {
     recordStatements();
-    module->fc_ColumnPereType("DE", "Structure", "t255");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnPereType("DE", "Structure", "t255");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(changes(sent), std::vector<std::string>{"ALTER TABLE DE\nALTER COLUMN Structure TYPE VARCHAR(255)"});
     EXPECT_EQ(fieldType("DE", "STRUCTURE"), "37/255/0");
 
     recordStatements();
-    module->fc_ColumnPereType("DE", "KindOpen", "i");
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->fc_ColumnPereType("DE", "KindOpen", "i");
+    EXPECT_EQ(KolvoStep, 2);
     EXPECT_TRUE(onlyCatalogueReads(sent));
 }
 
 TEST_F(ColumnOperationsTest, ARefusedTypeChangeCountsNothing) {
-    module->fc_ColumnPereType("DE", "NameDE", "t10");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->fc_ColumnPereType("DE", "NameDE", "t10");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_EQ(fieldType("DE", "NAMEDE"), "37/40/0");
 }
 
 TEST_F(ColumnOperationsTest, AnEmptyTypeReachesTheCaller) {
     EXPECT_THROW(module->fc_ColumnPereType("DE", "NameDE", ""), std::invalid_argument);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(KolvoStep, 0);
     // For a missing column the type is never looked at.
-    module->fc_ColumnPereType("DE", "KindOpen", "");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnPereType("DE", "KindOpen", "");
+    EXPECT_EQ(KolvoStep, 1);
 }
 
 TEST_F(ColumnOperationsTest, MovingAColumnNeverCounts) {
@@ -212,13 +216,13 @@ TEST_F(ColumnOperationsTest, MovingAColumnNeverCounts) {
     EXPECT_TRUE(onlyCatalogueReads(sent));
     module->fc_ColumnPereNumber("DE", "NameDE", -3);
     EXPECT_EQ(position("DE", "NAMEDE"), "0");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(KolvoStep, 0);
 }
 
 TEST_F(ColumnOperationsTest, RenamingTheKeyColumnKeepsItsSequence) {
     keyedTable(57);
-    module->fc_ColumnPereName("T", "KodT", "KodNew");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnPereName("T", "KodT", "KodNew");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_FALSE(module->control_Column("T", "KodT"));
     EXPECT_TRUE(module->control_Column("T", "KodNew"));
     EXPECT_EQ(read("SELECT GEN_ID(GEN_T, 0) FROM RDB$DATABASE"), "57");
@@ -231,8 +235,8 @@ TEST_F(ColumnOperationsTest, RenamingAnotherColumnLeavesTheKeyAlone) {
     keyedTable(57);
     const std::string source = read("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BI_T'");
     recordStatements();
-    module->fc_ColumnPereName("T", "NameT", "Title");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnPereName("T", "NameT", "Title");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(changes(sent), std::vector<std::string>{"ALTER TABLE T\nALTER COLUMN NameT TO Title"});
     EXPECT_TRUE(module->control_Column("T", "Title"));
     EXPECT_EQ(read("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BI_T'"), source);
@@ -241,14 +245,14 @@ TEST_F(ColumnOperationsTest, RenamingAnotherColumnLeavesTheKeyAlone) {
 
 TEST_F(ColumnOperationsTest, RenamingAMissingColumnIsCountedWithoutAStatement) {
     recordStatements();
-    module->fc_ColumnPereName("DE", "NumberHandle", "NumberHandleIn");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fc_ColumnPereName("DE", "NumberHandle", "NumberHandleIn");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_TRUE(onlyCatalogueReads(sent));
 }
 
 TEST_F(ColumnOperationsTest, ARenameOntoAnExistingNameCountsNothing) {
-    module->fc_ColumnPereName("DE", "NameDE", "Structure");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->fc_ColumnPereName("DE", "NameDE", "Structure");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_TRUE(module->control_Column("DE", "NameDE"));
 }
 
@@ -260,9 +264,9 @@ TEST_F(ColumnOperationsTest, AnUnreadableGeneratorGoesOnFromTheHighestKey) {
             throw engine::fb::FbError("no permission for USAGE access to GENERATOR GEN_T");
         }
     });
-    module->fc_ColumnPereName("T", "KodT", "KodNew");
+    KolvoStep += module->fc_ColumnPereName("T", "KodT", "KodNew");
     engine::fb::setStatementTrace(nullptr);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    EXPECT_EQ(KolvoStep, 1);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], installation.database("Grelto") + "\r\r" + readValue);
     EXPECT_EQ(read("SELECT GEN_ID(GEN_T, 0) FROM RDB$DATABASE"), "40");
@@ -278,36 +282,36 @@ TEST_F(ColumnOperationsTest, AnUnreadableGeneratorOfAnEmptyTableStartsAtZero) {
             throw engine::fb::FbError("unreadable");
         }
     });
-    module->fc_ColumnPereName("T", "KodT", "KodNew");
+    KolvoStep += module->fc_ColumnPereName("T", "KodT", "KodNew");
     engine::fb::setStatementTrace(nullptr);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(read("SELECT GEN_ID(GEN_T, 0) FROM RDB$DATABASE"), "0");
 }
 
 TEST_F(ColumnOperationsTest, AValueIsWrittenToEveryRowOrToTheFilteredOnes) {
     recordStatements();
-    module->ft_TableWriteColumnValue("DE", "B", "1", "");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "B", "1", "");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(changes(sent), std::vector<std::string>{"UPDATE DE\nSET B = :p0"});
     EXPECT_EQ(read("SELECT COUNT(*) FROM DE WHERE B = 1"), "3");
-    module->ft_TableWriteColumnValue("DE", "NameDE", "-1", "WHERE NOM = 2");
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "NameDE", "-1", "WHERE NOM = 2");
+    EXPECT_EQ(KolvoStep, 2);
     EXPECT_EQ(read("SELECT NameDE FROM DE WHERE NOM = 2"), "-1");
     EXPECT_EQ(read("SELECT NameDE FROM DE WHERE NOM = 3"), "c");
 }
 
 TEST_F(ColumnOperationsTest, DateColumnsTakeDayNumbersAndDates) {
-    module->ft_TableWriteColumnValue("DE", "dDate", "0", "");
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "dDate", "0", "");
     EXPECT_EQ(read("SELECT dDate FROM DE WHERE NOM = 1"), "30.12.1899");
-    module->ft_TableWriteColumnValue("DE", "dDate", "-1", "WHERE NOM = 2");
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "dDate", "-1", "WHERE NOM = 2");
     EXPECT_EQ(read("SELECT dDate FROM DE WHERE NOM = 2"), "29.12.1899");
-    module->ft_TableWriteColumnValue("de", "ddate", "15.03.2024", "WHERE NOM = 3");
+    KolvoStep += module->ft_TableWriteColumnValue("de", "ddate", "15.03.2024", "WHERE NOM = 3");
     EXPECT_EQ(read("SELECT dDate FROM DE WHERE NOM = 3"), "15.03.2024");
-    module->ft_TableWriteColumnValue("DE", "pStamp", "45366.5", "");
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "pStamp", "45366.5", "");
     EXPECT_EQ(read("SELECT CAST(pStamp AS VARCHAR(30)) FROM DE WHERE NOM = 1"), "2024-03-15 12:00:00.0000");
-    module->ft_TableWriteColumnValue("DE", "tTime", "0", "");
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "tTime", "0", "");
     EXPECT_EQ(read("SELECT CAST(tTime AS VARCHAR(20)) FROM DE WHERE NOM = 1"), "00:00:00.0000");
-    EXPECT_EQ(engine::KolvoStep, 5);
+    EXPECT_EQ(KolvoStep, 5);
 }
 
 // Texts other than day numbers are Firebird's to convert, as it converts any text to a date.
@@ -324,44 +328,44 @@ TEST_F(ColumnOperationsTest, DateTextsGoToFirebirdsOwnConversion) {
         {"tTime", "10:30", "10:30:00"},
     };
     for (const auto& c : cases) {
-        engine::KolvoStep = 0;
-        module->ft_TableWriteColumnValue("DE", c.column, c.value, "WHERE NOM = 1");
-        EXPECT_EQ(engine::KolvoStep, 1) << c.value;
+        KolvoStep = 0;
+        KolvoStep += module->ft_TableWriteColumnValue("DE", c.column, c.value, "WHERE NOM = 1");
+        EXPECT_EQ(KolvoStep, 1) << c.value;
         EXPECT_EQ(read(std::string("SELECT ") + c.column + " FROM DE WHERE NOM = 1"), c.stored) << c.value;
     }
-    engine::KolvoStep = 0;
-    module->ft_TableWriteColumnValue("DE", "dDate", "TODAY", "WHERE NOM = 2");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep = 0;
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "dDate", "TODAY", "WHERE NOM = 2");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(read("SELECT COUNT(*) FROM DE WHERE NOM = 2 AND dDate = CURRENT_DATE"), "1");
 }
 
 TEST_F(ColumnOperationsTest, AValueThatFitsNoDateCountsNothing) {
     for (const char* value : {"abc", "", "31.02.2024", "1e3", "99999999", "-9999999"}) {
-        module->ft_TableWriteColumnValue("DE", "dDate", value, "");
-        EXPECT_EQ(engine::KolvoStep, 0) << value;
+        KolvoStep += module->ft_TableWriteColumnValue("DE", "dDate", value, "");
+        EXPECT_EQ(KolvoStep, 0) << value;
     }
     EXPECT_EQ(read("SELECT COUNT(*) FROM DE WHERE dDate IS NOT NULL"), "0");
 }
 
 TEST_F(ColumnOperationsTest, AWriteFirebirdRefusesCountsNothing) {
-    module->ft_TableWriteColumnValue("DE", "B", "abc", "");
-    module->ft_TableWriteColumnValue("DE", "NoSuchColumn", "1", "");
-    module->ft_TableWriteColumnValue("NoSuchTable", "B", "1", "");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "B", "abc", "");
+    KolvoStep += module->ft_TableWriteColumnValue("DE", "NoSuchColumn", "1", "");
+    KolvoStep += module->ft_TableWriteColumnValue("NoSuchTable", "B", "1", "");
+    EXPECT_EQ(KolvoStep, 0);
 }
 
 TEST_F(ColumnOperationsTest, AColumnIsCopiedIntoAnother) {
     recordStatements();
-    module->ft_TableReWriteColumn("DE", "A", "B", "");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableReWriteColumn("DE", "A", "B", "");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(changes(sent), std::vector<std::string>{"UPDATE DE\nSET B = A"});
     EXPECT_EQ(read("SELECT COUNT(*) FROM DE WHERE B = A"), "3");
 
     write("UPDATE DE SET A = A + 1");
-    module->ft_TableReWriteColumn("DE", "A", "B", "WHERE NOM = 1");
+    KolvoStep += module->ft_TableReWriteColumn("DE", "A", "B", "WHERE NOM = 1");
     EXPECT_EQ(read("SELECT B FROM DE WHERE NOM = 1"), "11");
     EXPECT_EQ(read("SELECT B FROM DE WHERE NOM = 2"), "20");
 
-    module->ft_TableReWriteColumn("DE", "NoSuchColumn", "B", "");
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->ft_TableReWriteColumn("DE", "NoSuchColumn", "B", "");
+    EXPECT_EQ(KolvoStep, 2);
 }

@@ -40,8 +40,8 @@ TEST_F(DatabaseCopyTest, TheCopyHoldsWhatWasCommittedAndTheOriginalGoesOnWorking
     EXPECT_EQ(bb, 5);
     // The original left the frozen state: it takes changes as before.
     ASSERT_TRUE(open("Base"));
-    module->fw_Write_Version(8, 0, 6);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fw_Write_Version(8, 0, 6);
+    EXPECT_EQ(KolvoStep, 1);
 }
 
 // What a copy killed between its freeze and its release leaves behind.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/DataModule.h"
-#include "engine/EngineState.h"
 #include "engine/ReadingWrappers.h"
+#include "engine/RunContext.h"
 #include "environment/KvSetting.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestInstallation.h"
@@ -12,21 +12,25 @@
 #include <memory>
 
 // A fresh installation for each test, read as the program reads it, with a
-// data module on top and the step counter at zero.
+// data module on top in a run context of its own.
 class EngineTest : public ::testing::Test {
 protected:
     explicit EngineTest(tools::InstallationSpec spec = {}) : installation(std::move(spec)) {
-        engine::KolvoStep = 0;
-        engine::fileSorvin = installation.layout().kalver800 + "Sorvin.fdb";
         environment::kvSetting.KVFile.FileOrdersServer = installation.database("OrdersServer");
-        module = std::make_unique<engine::TDM1>();
+        context = std::make_unique<engine::RunContext>(session);
+        module = std::make_unique<engine::TDM1>(*context);
     }
     ~EngineTest() override {
         engine::fb::setStatementTrace(nullptr);
         module.reset();
-        engine::fileSorvin.clear();
     }
 
+    // A new run context with the paths the settings name now, and a module in it.
+    void freshContext() {
+        module.reset();
+        context = std::make_unique<engine::RunContext>(session);
+        module = std::make_unique<engine::TDM1>(*context);
+    }
     // Every statement sent from now on is kept in `sent`.
     void recordStatements() {
         sent.clear();
@@ -61,6 +65,10 @@ protected:
 
     testing_support::ScriptedUserInterface ui;
     testing_support::TestInstallation installation;
+    engine::Session session;
+    std::unique_ptr<engine::RunContext> context;
     std::unique_ptr<engine::TDM1> module;
     std::vector<std::string> sent;
+    // The steps that the operations a test calls answered, added up as a pack's frame adds them.
+    int KolvoStep = 0;
 };

@@ -110,8 +110,8 @@ TEST_F(FailureKindTest, AMissingTableAndALockHeldByAnotherTransaction) {
 
 TEST_F(FailureKindTest, AFailedEngineWriteIsExplainedInTheEventLog) {
     ASSERT_TRUE(open("Base"));
-    module->ft_TableWriteColumnValue("kv_Setting", "NoSuchColumn", "1", "");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableWriteColumnValue("kv_Setting", "NoSuchColumn", "1", "");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_TRUE(ui.messages.empty());
     std::string log;
     ASSERT_TRUE(platform::readWholeFile(environment::kvSetting.KVFile.FileRegister, log));
@@ -126,9 +126,9 @@ TEST_F(FailureKindTest, AFailedEngineWriteIsExplainedInTheEventLog) {
 TEST_F(FailureKindTest, AWriteRefusedBeforeItIsSentIsExplainedInTheEventLog) {
     ASSERT_TRUE(open("Base"));
     // A day number far beyond the year 9999, and a type code that lacks its character.
-    module->ft_TableWriteColumnValue("log_Upgrade", "uTime", "3000000", "");
-    module->fc_ColumnAdd("kv_Setting", "Extra", "m", 0);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableWriteColumnValue("log_Upgrade", "uTime", "3000000", "");
+    KolvoStep += module->fc_ColumnAdd("kv_Setting", "Extra", "m", 0);
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_TRUE(ui.messages.empty());
     std::string log;
     ASSERT_TRUE(platform::readWholeFile(environment::kvSetting.KVFile.FileRegister, log));
@@ -142,11 +142,11 @@ TEST_F(FailureKindTest, AWriteRefusedBeforeItIsSentIsExplainedInTheEventLog) {
 
 TEST_F(FailureKindTest, AWriteThatCannotBeginIsNotBlamedOnTheWriteBeforeIt) {
     ASSERT_TRUE(open("Base"));
-    module->ft_TableWriteColumnValue("kv_Setting", "Build", "3", "");
-    ASSERT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableWriteColumnValue("kv_Setting", "Build", "3", "");
+    ASSERT_EQ(KolvoStep, 1);
     // The connection goes between two writes, as when the server holding the file goes away.
     module->IBDatabase1.close();
-    module->ft_TableRowNULL("Set_Grid", "");
+    KolvoStep += module->ft_TableRowNULL("Set_Grid", "");
     std::string log;
     ASSERT_TRUE(platform::readWholeFile(environment::kvSetting.KVFile.FileRegister, log));
     EXPECT_EQ(log.find("UPDATE kv_Setting"), std::string::npos) << log;
@@ -163,13 +163,11 @@ TEST_F(FailureKindTest, AWriteWaitsForAHeldLockOnlySoLongAndNamesTheDatabase) {
     update.SQL = {"UPDATE kv_Setting SET Build = 1"};
     update.execute();
 
-    const int kept = engine::lockWaitSeconds;
-    engine::lockWaitSeconds = 1;
-    engine::TDM1 bounded;
-    engine::lockWaitSeconds = kept;
+    engine::Session impatient{.lockWaitSeconds = 1};
+    engine::RunContext boundedRun(impatient);
+    engine::TDM1 bounded(boundedRun);
     ASSERT_TRUE(bounded.OpenDataBase(installation.database("Base")));
-    bounded.fw_Write_Version(8, 0, 3);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(bounded.fw_Write_Version(8, 0, 3), 0);
     ASSERT_EQ(ui.runLog.size(), 1u);
     EXPECT_NE(ui.runLog[0].find("База данных занята другим подключением: " + installation.database("Base")),
               std::string::npos);

@@ -20,7 +20,7 @@ protected:
     // As a pack leaves the module when it processed every database.
     JournalTest() {
         for (const auto& info : engine::allSlots()) {
-            module->markProcessed(info.slot);
+            context->markProcessed(info.slot);
         }
     }
     struct Stamp {
@@ -48,9 +48,9 @@ protected:
 };
 
 TEST_F(JournalTest, APackThatCountedItsStepsStampsAndJournalsEveryDatabase) {
-    engine::KolvoStep = 31;
+    context->inc_KolvoStep(31);
     EXPECT_TRUE(module->fw_Write_Result(0, 7, 31));
-    EXPECT_EQ(engine::KolvoStep, 40);
+    EXPECT_EQ(context->KolvoStep(), 40);
     for (const auto& name : kNine) {
         EXPECT_EQ(stampOf(name).build, 7) << name;
         EXPECT_EQ(journalOf(name), std::vector<std::string>{"Base 8.0.7"}) << name;
@@ -60,15 +60,14 @@ TEST_F(JournalTest, APackThatCountedItsStepsStampsAndJournalsEveryDatabase) {
 }
 
 TEST_F(JournalTest, SlotsThePackDidNotProcessAreCountedButKeepTheirStamps) {
-    module.reset();
-    module = std::make_unique<engine::TDM1>();
+    freshContext();
     for (const auto slot : {engine::Slot::Base, engine::Slot::Config, engine::Slot::Orders, engine::Slot::Price,
                             engine::Slot::Pellix, engine::Slot::Grelto, engine::Slot::System}) {
-        module->markProcessed(slot);
+        context->markProcessed(slot);
     }
-    engine::KolvoStep = 31;
+    context->inc_KolvoStep(31);
     EXPECT_TRUE(module->fw_Write_Result(0, 7, 31));
-    EXPECT_EQ(engine::KolvoStep, 40);
+    EXPECT_EQ(context->KolvoStep(), 40);
     EXPECT_EQ(stampOf("Base").build, 7);
     for (const char* name : {"OrdersServer", "Sorvin"}) {
         EXPECT_EQ(stampOf(name).build, 0) << name;
@@ -77,13 +76,13 @@ TEST_F(JournalTest, SlotsThePackDidNotProcessAreCountedButKeepTheirStamps) {
 }
 
 TEST_F(JournalTest, AProcessedDatabaseThatNoLongerOpensFailsTheWalk) {
-    std::filesystem::remove(engine::fileSorvin);
-    engine::KolvoStep = 31;
+    std::filesystem::remove(context->fileSorvin());
+    context->inc_KolvoStep(31);
     EXPECT_FALSE(module->fw_Write_Result(0, 7, 31));
-    EXPECT_EQ(engine::KolvoStep, 39);
+    EXPECT_EQ(context->KolvoStep(), 39);
     EXPECT_NE(std::find_if(ui.runLog.begin(), ui.runLog.end(),
-                           [](const std::string& line) {
-                               return line.find("Не удалось открыть базу данных " + engine::fileSorvin) !=
+                           [this](const std::string& line) {
+                               return line.find("Не удалось открыть базу данных " + context->fileSorvin()) !=
                                       std::string::npos;
                            }),
               ui.runLog.end());
@@ -93,14 +92,14 @@ TEST_F(JournalTest, AShortCountJournalsTheErrorAndKeepsTheStamps) {
     for (const auto& name : kNine) {
         sql(name, "UPDATE kv_Setting SET Build = 4;");
     }
-    engine::KolvoStep = 26;
+    context->inc_KolvoStep(26);
     EXPECT_FALSE(module->fw_Write_Result(0, 5, 27));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Что-то пошло не так\r01\rОбратитесь к разработчику\r\rСообщите код: 8.0.5.27.26\r");
     ASSERT_EQ(ui.runLog.size(), 1u);
     EXPECT_EQ(ui.runLog[0].substr(8), ": код: 8.0.5.27.26");
     // The error rows count nothing.
-    EXPECT_EQ(engine::KolvoStep, 26);
+    EXPECT_EQ(context->KolvoStep(), 26);
     for (const auto& name : kNine) {
         EXPECT_EQ(stampOf(name).build, 4) << name;
         EXPECT_EQ(journalOf(name), std::vector<std::string>{"Base 8.0.5 - Error 8.0.5.27.26"}) << name;
@@ -109,9 +108,9 @@ TEST_F(JournalTest, AShortCountJournalsTheErrorAndKeepsTheStamps) {
 
 TEST_F(JournalTest, ADatabaseWithoutAJournalTurnsSuccessIntoOutcome02) {
     sql("Price", "DROP TRIGGER BI_LOG_UPGRADE;\nDROP TABLE log_Upgrade;");
-    engine::KolvoStep = 27;
+    context->inc_KolvoStep(27);
     EXPECT_FALSE(module->fw_Write_Result(0, 5, 27));
-    EXPECT_EQ(engine::KolvoStep, 35);
+    EXPECT_EQ(context->KolvoStep(), 35);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Что-то пошло не так\r02\rОбратитесь к разработчику\r\rСообщите код: 8.0.5.36.35\r");
     EXPECT_EQ(ui.runLog.at(0).substr(8), ": код: 8.0.5.36.35");
@@ -122,16 +121,16 @@ TEST_F(JournalTest, ADatabaseWithoutAJournalTurnsSuccessIntoOutcome02) {
 }
 
 TEST_F(JournalTest, Pack804NamesAnExistingSorvinFileFirst) {
-    engine::KolvoStep = 225;
+    context->inc_KolvoStep(225);
     EXPECT_TRUE(module->fw_Write_Result(0, 4, 225));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{engine::fileSorvin + " - YES"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{context->fileSorvin() + " - YES"});
 }
 
 TEST_F(JournalTest, JournalRowsCarryTheTimeOfWriting) {
     platform::setClock([] { return platform::DateTime{2026, 12, 31, 23, 59, 58}; });
     ASSERT_TRUE(open("Base"));
-    module->fw_Write_ServicePack_Log(0, 3);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->fw_Write_ServicePack_Log(0, 3);
+    EXPECT_EQ(KolvoStep, 1);
     module->IBQueryRead.SQL = {"SELECT EXTRACT(YEAR FROM uTime), EXTRACT(HOUR FROM uTime), kodLog FROM log_Upgrade"};
     module->IBQueryRead.open();
     EXPECT_EQ(module->IBQueryRead.fieldAsInteger(0), 2026);

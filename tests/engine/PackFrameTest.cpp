@@ -15,39 +15,58 @@ protected:
     }
     int buildOf(const std::string& name) {
         int v = 0, sp = 0, bb = -9;
-        engine::dm_read_VersionServicePackBuild(installation.database(name), v, sp, bb);
+        engine::dm_read_VersionServicePackBuild(session, installation.database(name), v, sp, bb);
         return bb;
+    }
+    // A row that notes its running and counts its weight.
+    engine::Operation noting(std::vector<std::string>& ran, const std::string& name, int steps = 1) {
+        return {.steps = steps,
+                .run =
+                    [&ran, name, steps](engine::TDM1&) {
+                        ran.push_back(name);
+                        return engine::Done{steps};
+                    },
+                .goal = engine::Goal::runsAgain("a test row")};
+    }
+    // Runs one part on the open Base database in a context of its own; the steps it counted.
+    int runOnBase(const engine::Part& part, engine::Flow expected = engine::Flow::Next) {
+        freshContext();
+        EXPECT_TRUE(open("Base"));
+        EXPECT_EQ(engine::runRows(*module, part), expected);
+        return context->KolvoStep();
     }
 };
 
-TEST_F(PackFrameTest, TheWrapperWritesBothEventsAroundASuccessfulPack) {
-    engine::KolvoStep = 99;
+TEST_F(PackFrameTest, TheWrapperWritesBothEventsAroundASuccessfulPackInAContextOfItsOwn) {
     int seen = -1;
-    EXPECT_TRUE(engine::runPackWrapper(3, [&](engine::TDM1& dm) {
-        seen = engine::KolvoStep;
-        EXPECT_EQ(engine::DM1, &dm);
+    const engine::PackResult result = engine::runPackWrapper(session, 3, [&](engine::TDM1& dm) {
+        seen = dm.context().KolvoStep();
+        EXPECT_NE(&dm.context(), context.get());
         return true;
-    }));
+    });
+    EXPECT_TRUE(result.installed);
     EXPECT_EQ(seen, 0);
     const std::string log = eventLog();
     EXPECT_NE(log.find(": *402 Установка обновления 80003\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(": *403 Обновление установлено\r\n"), std::string::npos) << log;
-    EXPECT_EQ(kvSetting.Kod2, 0);
 }
 
-TEST_F(PackFrameTest, AFailedPackHasNoClosingEvent) {
-    EXPECT_FALSE(engine::runPackWrapper(5, [](engine::TDM1&) {
-        engine::inc_KolvoStep(7);
+TEST_F(PackFrameTest, AFailedPackHasNoClosingEventAndNamesItsFirstFailure) {
+    const engine::PackResult result = engine::runPackWrapper(session, 5, [](engine::TDM1& dm) {
+        dm.OpenDataBase(kvSetting.KVFile.FileBase);
+        dm.ft_TableAdd("Bad", "A NOSUCHTYPE", "", 0);
+        dm.ft_TableAdd("Worse", "B NOSUCHTYPE", "", 0);
         return false;
-    }));
-    EXPECT_EQ(engine::KolvoStep, 7);
+    });
+    EXPECT_FALSE(result.installed);
+    EXPECT_NE(result.firstFailure.find("CREATE TABLE BAD"), std::string::npos) << result.firstFailure;
     const std::string log = eventLog();
     EXPECT_NE(log.find("*402 Установка обновления 80005"), std::string::npos);
     EXPECT_EQ(log.find("*403"), std::string::npos);
 }
 
 TEST_F(PackFrameTest, AnErrorFromThePackFreesTheModuleAndTravelsOn) {
-    EXPECT_THROW(engine::runPackWrapper(6,
+    EXPECT_THROW(engine::runPackWrapper(session, 6,
                                         [](engine::TDM1& dm) -> bool {
                                             dm.OpenDataBase(kvSetting.KVFile.FileBase);
                                             throw std::invalid_argument("empty type");
@@ -60,24 +79,18 @@ TEST_F(PackFrameTest, DatabasesAtAnotherStampCountTheirWeightAndKeepTheirStamps)
     sql("Base", "UPDATE kv_Setting SET Build = 4;");
     sql("Config", "UPDATE kv_Setting SET Build = 6;");
     std::vector<std::string> visited;
-    auto part = [&](const std::string& name) {
-        return engine::Part{{3, [&visited, name](engine::TDM1&) {
-                                 visited.push_back(name);
-                                 engine::inc_KolvoStep(3);
-                                 return engine::Flow::Next;
-                             }}};
-    };
     const engine::PackTable pack{.number = 5,
                                  .required = engine::RequiredStamp{8, 0, 4, -1},
                                  .databases = {
-                                     {engine::Slot::Base, part("Base")},
-                                     {engine::Slot::Config, part("Config")},
-                                     {engine::Slot::OrdersServer, part("Server")},
+                                     {engine::Slot::Base, {noting(visited, "Base", 3)}},
+                                     {engine::Slot::Config, {noting(visited, "Config", 3)}},
+                                     {engine::Slot::OrdersServer, {noting(visited, "Server", 3)}},
                                  }};
     kvSetting.KVFile.FileOrdersServer = installation.layout().kalver800 + "Gone.fdb";
+    freshContext();
     EXPECT_TRUE(engine::runPack(*module, pack));
     EXPECT_EQ(visited, std::vector<std::string>{"Base"});
-    EXPECT_EQ(engine::KolvoStep, 18);
+    EXPECT_EQ(context->KolvoStep(), 18);
     EXPECT_EQ(buildOf("Base"), 5);
     EXPECT_EQ(buildOf("Config"), 6);
     EXPECT_EQ(buildOf("Orders"), 0);
@@ -87,22 +100,86 @@ TEST_F(PackFrameTest, ADatabaseThatIsThereButDoesNotOpenFailsThePack) {
     sql("Base", "UPDATE kv_Setting SET Build = 4;");
     sql("Config", "UPDATE kv_Setting SET Build = 4;");
     platform::replaceFileContents(installation.database("Config"), "not a database");
-    int ran = 0;
-    const engine::Part part{{1, [&ran](engine::TDM1&) {
-                                 ++ran;
-                                 engine::inc_KolvoStep(1);
-                                 return engine::Flow::Next;
-                             }}};
+    std::vector<std::string> ran;
+    const engine::Part part{noting(ran, "part")};
     const engine::PackTable pack{.number = 5,
                                  .required = engine::RequiredStamp{8, 0, 4, -1},
                                  .databases = {{engine::Slot::Base, part}, {engine::Slot::Config, part}}};
     EXPECT_FALSE(engine::runPack(*module, pack));
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ran.size(), 1u);
     EXPECT_EQ(buildOf("Base"), 4);
     EXPECT_NE(eventLog().find(installation.database("Config")), std::string::npos);
     ASSERT_FALSE(ui.runLog.empty());
     EXPECT_NE(ui.runLog[0].find("Не удалось открыть базу данных " + installation.database("Config")),
               std::string::npos);
+}
+
+// A row whose goal the database shows reached counts its weight without running; one that is
+// not reached runs; a goal that the database cannot tell ends the part, so that nothing after it
+// acts on what an earlier run may or may not have done.
+TEST_F(PackFrameTest, ARowWhoseGoalIsReachedCountsWithoutRunning) {
+    sql("Base", "CREATE TABLE Done_Here (A INTEGER);");
+    std::vector<std::string> ran;
+    const auto goalOf = [&](engine::Goal goal, const std::string& name) {
+        return engine::withGoal(std::move(goal), noting(ran, name, 2));
+    };
+    EXPECT_EQ(runOnBase({goalOf(engine::Goal::tablePresent("done_here"), "table there"),
+                         goalOf(engine::Goal::tableGone("done_here"), "table gone"),
+                         goalOf(engine::Goal::columnPresent("Done_Here", "A"), "column there"),
+                         goalOf(engine::Goal::columnGone("Done_Here", "B"), "column gone"),
+                         goalOf(engine::Goal::runsAgain("always"), "always")}),
+              10);
+    EXPECT_EQ(ran, (std::vector<std::string>{"table gone", "always"}));
+
+    ran.clear();
+    const engine::Goal cannotTell("a question that fails", [](engine::TDM1&) { return std::nullopt; });
+    EXPECT_EQ(runOnBase({goalOf(cannotTell, "asked"), noting(ran, "after")}, engine::Flow::EndPart), 0);
+    EXPECT_TRUE(ran.empty());
+}
+
+// A group runs its rows under one goal; a row that ends the part ends it from inside a group too,
+// and so does a row that counts fewer steps than it weighs: a run after it goes on from there.
+TEST_F(PackFrameTest, AGroupCountsWholeWhenItsGoalIsReachedAndThePartStopsAtItsFirstFailure) {
+    sql("Base", "CREATE TABLE Done_Here (A INTEGER);");
+    std::vector<std::string> ran;
+    const engine::Part rows = {noting(ran, "first"), noting(ran, "second", 2)};
+    const engine::Operation reached = engine::group(engine::Goal::tablePresent("Done_Here"), rows);
+    EXPECT_EQ(reached.steps, 3);
+    EXPECT_EQ(runOnBase({reached}), 3);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(runOnBase({engine::group(engine::Goal::tableGone("Done_Here"), rows)}), 3);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+
+    ran.clear();
+    const engine::Operation ending = {.steps = 1,
+                                      .run =
+                                          [](engine::TDM1&) {
+                                              return engine::Done{1, engine::Flow::EndPart};
+                                          },
+                                      .goal = engine::Goal::runsAgain("a test row")};
+    EXPECT_EQ(runOnBase({engine::group(engine::Goal::tableGone("Done_Here"), {ending, noting(ran, "in the group")}),
+                         noting(ran, "after the group")},
+                        engine::Flow::EndPart),
+              1);
+    EXPECT_TRUE(ran.empty());
+
+    const engine::Operation shortOne = {.steps = 2,
+                                        .run = [](engine::TDM1&) { return engine::Done{1}; },
+                                        .goal = engine::Goal::runsAgain("a test row")};
+    EXPECT_EQ(runOnBase({engine::group(engine::Goal::tableGone("Done_Here"), {shortOne, noting(ran, "in the group")}),
+                         noting(ran, "after the group")},
+                        engine::Flow::EndPart),
+              1);
+    EXPECT_EQ(runOnBase({shortOne, noting(ran, "after a row that failed")}, engine::Flow::EndPart), 1);
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(PackFrameTest, TheContextCountsStepsAndMovesTheOverallGaugeByAsMany) {
+    context->inc_KolvoStep(3);
+    context->inc_KolvoStep(0);
+    context->inc_KolvoStep(2);
+    EXPECT_EQ(context->KolvoStep(), 5);
+    EXPECT_EQ(ui.overallGauge, 5);
 }
 
 TEST_F(PackFrameTest, TheInnerGaugeShowsOnlyLongSteps) {
@@ -117,5 +194,5 @@ TEST_F(PackFrameTest, TheInnerGaugeShowsOnlyLongSteps) {
     EXPECT_EQ(ui.innerPosition, 1);
     engine::gauge2_Hide();
     EXPECT_FALSE(ui.innerVisible);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(context->KolvoStep(), 0);
 }

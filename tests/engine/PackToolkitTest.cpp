@@ -124,11 +124,13 @@ TEST_F(PackToolkitTest, AFailingReadEndsItsTransactionAsItsRuleSays) {
 TEST_F(PackToolkitTest, APartCanEndItselfOrTheWholePack) {
     std::vector<std::string> ran;
     auto step = [&](const std::string& name, engine::Flow flow) {
-        return engine::Operation{1, [&ran, name, flow](engine::TDM1&) {
-                                     ran.push_back(name);
-                                     engine::inc_KolvoStep(1);
-                                     return flow;
-                                 }};
+        return engine::Operation{.steps = 1,
+                                 .run =
+                                     [&ran, name, flow](engine::TDM1&) {
+                                         ran.push_back(name);
+                                         return engine::Done{1, flow};
+                                     },
+                                 .goal = engine::Goal::runsAgain("a test row")};
     };
     const engine::PackTable endsPart{
         .number = 7,
@@ -140,7 +142,7 @@ TEST_F(PackToolkitTest, APartCanEndItselfOrTheWholePack) {
     EXPECT_FALSE(engine::runPack(*module, endsPart));
     EXPECT_EQ(ran, (std::vector<std::string>{"Base 1", "Config 1"}));
     // The failure rows of the journal count no steps.
-    EXPECT_EQ(engine::KolvoStep, 2);
+    EXPECT_EQ(context->KolvoStep(), 2);
     ASSERT_TRUE(open("Base"));
     EXPECT_EQ(read("SELECT COUNT(*) FROM log_Upgrade WHERE uVersion = 'Base 8.0.7 - Error 8.0.7.3.2'"), "1");
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -148,7 +150,7 @@ TEST_F(PackToolkitTest, APartCanEndItselfOrTheWholePack) {
 
     ran.clear();
     ui.messages.clear();
-    engine::KolvoStep = 0;
+    freshContext();
     const engine::PackTable endsPack{.number = 7,
                                      .required = engine::RequiredStamp{8, 0, 0, -1},
                                      .databases = {
@@ -157,15 +159,17 @@ TEST_F(PackToolkitTest, APartCanEndItselfOrTheWholePack) {
                                      }};
     EXPECT_FALSE(engine::runPack(*module, endsPack));
     EXPECT_EQ(ran, std::vector<std::string>{"Base 1"});
-    EXPECT_EQ(engine::KolvoStep, 1) << "no journal walk";
+    EXPECT_EQ(context->KolvoStep(), 1) << "no journal walk";
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(module->IBDatabase1.connected());
 }
 
 TEST_F(PackToolkitTest, APartWeighsTheStepsOfItsRows) {
     namespace op = engine::op;
-    const engine::Part part = {op::fc_ColumnAdd("Item", "Kod", "i", 1), op::fc_ColumnPereNumber("Item", "Kod", 2),
-                               op::ft_TableDelete("Gone"), engine::Operation{5, {}}};
+    const engine::Part part = {
+        op::fc_ColumnAdd("Item", "Kod", "i", 1), op::fc_ColumnPereNumber("Item", "Kod", 2), op::ft_TableDelete("Gone"),
+        engine::group(engine::Goal::runsAgain("a test group"),
+                      {engine::Operation{.steps = 5, .run = nullptr, .goal = engine::Goal::runsAgain("a row")}})};
     EXPECT_EQ(engine::weightOf(part), 7);
     engine::PackTable pack;
     pack.databases = {{engine::Slot::Base, part}, {engine::Slot::Price, {}}};
@@ -178,7 +182,7 @@ TEST_F(PackToolkitTest, AnOperationOnANameThatIsNoNameFailsBeforeAnythingRuns) {
     EXPECT_THROW(module->ft_TableWriteColumnValue("Item", "Name = 'x', Id", "1", ""), std::invalid_argument);
     EXPECT_THROW(module->ft_TableDelete("Item--"), std::invalid_argument);
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(KolvoStep, 0);
 }
 
 TEST_F(PackToolkitTest, OnRequestTheFrameTellsHowLongEachPartTook) {
@@ -277,10 +281,10 @@ TEST_F(FilteredWriteTest, AnIndexLeftByAnInterruptedRunIsReusedOrDroppedButNever
         EXPECT_TRUE(sentText("DROP INDEX TMP_NAMED_NAME")) << literal;
         EXPECT_EQ(temporaryIndexes(), "0") << literal;
         // The column can go now.
-        module->fc_ColumnDelete("Named", "Name");
-        EXPECT_EQ(engine::KolvoStep, 1) << literal;
+        KolvoStep += module->fc_ColumnDelete("Named", "Name");
+        EXPECT_EQ(KolvoStep, 1) << literal;
         sql("Orders", "ALTER TABLE Named ADD Name VARCHAR(20);");
-        engine::KolvoStep = 0;
+        KolvoStep = 0;
     }
 }
 

@@ -29,18 +29,18 @@ TEST_F(SessionTest, CyrillicTextSurvivesAWin1251Database) {
     module->IBQueryRead.close();
 }
 
-TEST_F(SessionTest, TheServerVersionIsReadOnceAProcess) {
-    EXPECT_EQ(engine::FirebirdVersion, 30);
+TEST_F(SessionTest, TheServerVersionIsReadOnceASession) {
+    EXPECT_EQ(session.FirebirdVersion, 30);
     // Once read, the version is not asked again: a value set meanwhile survives the next module.
-    engine::FirebirdVersion = 21;
-    { engine::TDM1 another; }
-    EXPECT_EQ(engine::FirebirdVersion, 21);
+    session.FirebirdVersion = 21;
+    { engine::TDM1 another(*context); }
+    EXPECT_EQ(session.FirebirdVersion, 21);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.questions.empty());
     // While it is unread, every new module asks.
-    engine::FirebirdVersion = 0;
-    { engine::TDM1 another; }
-    EXPECT_EQ(engine::FirebirdVersion, 30);
+    session.FirebirdVersion = 0;
+    { engine::TDM1 another(*context); }
+    EXPECT_EQ(session.FirebirdVersion, 30);
 }
 
 TEST_F(SessionTest, CreationRemovesTheTemporaryOrderFiles) {
@@ -49,7 +49,7 @@ TEST_F(SessionTest, CreationRemovesTheTemporaryOrderFiles) {
         platform::replaceFileContents(file, "x");
         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     }
-    engine::TDM1 another;
+    engine::TDM1 another(*context);
     EXPECT_FALSE(platform::fileExists(kvSetting.KVFile.FileOrdersTMP));
     EXPECT_FALSE(platform::fileExists(kvSetting.KVFile.FileOrdersTMP2));
     EXPECT_FALSE(platform::fileExists(kvSetting.KVFile.FileOrdersTMP3));
@@ -61,7 +61,7 @@ TEST_F(SessionTest, AnUndeletableFirstFileLeavesTheOthersAlone) {
     ASSERT_TRUE(platform::createDirectories(kvSetting.KVFile.FileOrdersTMP + "/inner"));
     platform::replaceFileContents(kvSetting.KVFile.FileOrdersTMP2, "x");
     platform::replaceFileContents(kvSetting.KVFile.FileOrdersTMP3, "x");
-    engine::TDM1 another;
+    engine::TDM1 another(*context);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "необходимо удалить файл:\r" + kvSetting.KVFile.FileOrdersTMP);
     EXPECT_TRUE(platform::fileExists(kvSetting.KVFile.FileOrdersTMP2));
@@ -86,7 +86,7 @@ TEST_F(SessionTest, ReadAndWriteTransactionsUseTheirOwnParameters) {
     module->IBQueryWrite.open();
     EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(0), 0);
     // The write transaction waits for a held lock, but only so long.
-    EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(1), engine::lockWaitSeconds);
+    EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(1), session.lockWaitSeconds);
     EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(2), 0);
     module->IBQueryWrite.close();
     module->IBTrWrite.commit();

@@ -37,8 +37,9 @@ protected:
 
 TEST_F(TableOperationsTest, ANewTableGetsItsKeyGeneratorAtTheGivenStart) {
     recordStatements();
-    module->ft_TableAdd("stock_Group", "kodGroup INT, nameGroup VARCHAR(255), NoteP VARCHAR(1)", "kodGroup", 100);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep +=
+        module->ft_TableAdd("stock_Group", "kodGroup INT, nameGroup VARCHAR(255), NoteP VARCHAR(1)", "kodGroup", 100);
+    EXPECT_EQ(KolvoStep, 1);
     ASSERT_GE(sent.size(), 4u);
     EXPECT_EQ(sent[sent.size() - 4],
               "CREATE TABLE STOCK_GROUP (KODGROUP INT, NAMEGROUP VARCHAR(255), NOTEP VARCHAR(1))");
@@ -52,63 +53,71 @@ TEST_F(TableOperationsTest, ANewTableGetsItsKeyGeneratorAtTheGivenStart) {
 
 TEST_F(TableOperationsTest, AnExistingTableIsLeftAsItIsAndCounted) {
     recordStatements();
-    module->ft_TableAdd("stock", "Other INT", "KodMaterial", 0);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableAdd("stock", "Other INT", "KodMaterial", 0);
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_TRUE(onlyCatalogueReads(sent));
     EXPECT_FALSE(generatorExists("GEN_STOCK"));
     EXPECT_EQ(read("SELECT COUNT(*) FROM Stock"), "3");
 }
 
 TEST_F(TableOperationsTest, WithoutAKeyColumnOnlyTheTableIsMade) {
-    module->ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT", "", 0);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableAdd("fur_GroupStructure", "KodGroupF INT, KodGroupS INT", "", 0);
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_TRUE(module->control_Tablel("FUR_GROUPSTRUCTURE"));
     EXPECT_FALSE(generatorExists("GEN_FUR_GROUPSTRUCTURE"));
     EXPECT_FALSE(triggerExists("BI_FUR_GROUPSTRUCTURE"));
 }
 
 TEST_F(TableOperationsTest, TheWholeColumnListIsUpperCasedLiteralsIncluded) {
-    module->ft_TableAdd("Note", "KodNote INT, Txt VARCHAR(10) DEFAULT 'abc'", "", 0);
+    KolvoStep += module->ft_TableAdd("Note", "KodNote INT, Txt VARCHAR(10) DEFAULT 'abc'", "", 0);
     write("INSERT INTO Note (KodNote) VALUES (1)");
     EXPECT_EQ(read("SELECT Txt FROM Note"), "ABC");
 }
 
 TEST_F(TableOperationsTest, AColumnListFirebirdRefusesCountsNothing) {
-    module->ft_TableAdd("Broken", "KodBroken NOSUCHTYPE", "KodBroken", 0);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableAdd("Broken", "KodBroken NOSUCHTYPE", "KodBroken", 0);
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_FALSE(module->control_Tablel("Broken"));
     EXPECT_FALSE(generatorExists("GEN_BROKEN"));
 }
 
-TEST_F(TableOperationsTest, AFailedKeyTemplateKeepsTheTableAndCountsNothing) {
+// A table left without its key generator would count as made at the next run, which would
+// never give it one: the table goes back with its template.
+TEST_F(TableOperationsTest, AFailedKeyTemplateTakesTheTableBackAndCountsNothing) {
     write("CREATE GENERATOR GEN_FUR_GROUP");
-    module->ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1);
-    EXPECT_EQ(engine::KolvoStep, 0);
-    EXPECT_TRUE(module->control_Tablel("fur_Group"));
+    KolvoStep += module->ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1);
+    EXPECT_EQ(KolvoStep, 0);
+    EXPECT_FALSE(module->control_Tablel("fur_Group"));
     EXPECT_FALSE(triggerExists("BI_FUR_GROUP"));
     EXPECT_EQ(generatorValue("GEN_FUR_GROUP"), "0");
+
+    write("DROP GENERATOR GEN_FUR_GROUP");
+    KolvoStep += module->ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1);
+    EXPECT_EQ(KolvoStep, 1);
+    EXPECT_TRUE(triggerExists("BI_FUR_GROUP"));
+    EXPECT_EQ(generatorValue("GEN_FUR_GROUP"), "1");
 }
 
 TEST_F(TableOperationsTest, AnExistingTableGetsAKeyGenerator) {
-    module->ft_TableGeneratorAdd("Stock", "KodMaterial", 3);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableGeneratorAdd("Stock", "KodMaterial", 3);
+    EXPECT_EQ(KolvoStep, 1);
     write("INSERT INTO Stock (KodGroup, NameStock) VALUES (7, 'd')");
     EXPECT_EQ(read("SELECT KodMaterial FROM Stock WHERE KodGroup = 7"), "4");
 }
 
 TEST_F(TableOperationsTest, AKeyGeneratorAlreadyServingTheColumnIsCountedWithoutAStatement) {
-    module->ft_TableGeneratorAdd("Stock", "KodMaterial", 3);
+    KolvoStep += module->ft_TableGeneratorAdd("Stock", "KodMaterial", 3);
     recordStatements();
-    module->ft_TableGeneratorAdd("STOCK", "kodmaterial", 50);
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->ft_TableGeneratorAdd("STOCK", "kodmaterial", 50);
+    EXPECT_EQ(KolvoStep, 2);
     EXPECT_TRUE(onlyCatalogueReads(sent));
     EXPECT_EQ(generatorValue("GEN_STOCK"), "3");
 }
 
 TEST_F(TableOperationsTest, AGeneratorWhoseTriggerFillsAnotherColumnIsNeverReplaced) {
-    module->ft_TableGeneratorAdd("Stock", "KodGroup", 3);
-    module->ft_TableGeneratorAdd("Stock", "KodMaterial", 10);
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableGeneratorAdd("Stock", "KodGroup", 3);
+    KolvoStep += module->ft_TableGeneratorAdd("Stock", "KodMaterial", 10);
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(generatorValue("GEN_STOCK"), "3");
     write("INSERT INTO Stock (KodMaterial, NameStock) VALUES (9, 'e')");
     EXPECT_EQ(read("SELECT KodGroup FROM Stock WHERE KodMaterial = 9"), "4");
@@ -116,19 +125,19 @@ TEST_F(TableOperationsTest, AGeneratorWhoseTriggerFillsAnotherColumnIsNeverRepla
 
 TEST_F(TableOperationsTest, NoTableOrNoKeyColumnIsCountedWithoutAStatement) {
     recordStatements();
-    module->ft_TableGeneratorAdd("NoSuchTable", "Kod", 0);
-    module->ft_TableGeneratorAdd("Stock", "  ", 0);
-    module->ft_TableGeneratorAdd("Stock", "", 0);
-    EXPECT_EQ(engine::KolvoStep, 3);
+    KolvoStep += module->ft_TableGeneratorAdd("NoSuchTable", "Kod", 0);
+    KolvoStep += module->ft_TableGeneratorAdd("Stock", "  ", 0);
+    KolvoStep += module->ft_TableGeneratorAdd("Stock", "", 0);
+    EXPECT_EQ(KolvoStep, 3);
     EXPECT_TRUE(onlyCatalogueReads(sent));
     EXPECT_FALSE(generatorExists("GEN_STOCK"));
 }
 
 TEST_F(TableOperationsTest, ATableGoesWithItsGeneratorAndTrigger) {
-    module->ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1);
+    KolvoStep += module->ft_TableAdd("fur_Group", "KodGroupF INT, nameGroupF VARCHAR(255)", "KodGroupF", 1);
     ASSERT_TRUE(generatorExists("GEN_FUR_GROUP"));
-    module->ft_TableDelete("fur_group");
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->ft_TableDelete("fur_group");
+    EXPECT_EQ(KolvoStep, 2);
     EXPECT_FALSE(module->control_Tablel("fur_Group"));
     EXPECT_FALSE(generatorExists("GEN_FUR_GROUP"));
     EXPECT_FALSE(triggerExists("BI_FUR_GROUP"));
@@ -137,8 +146,8 @@ TEST_F(TableOperationsTest, ATableGoesWithItsGeneratorAndTrigger) {
 TEST_F(TableOperationsTest, ATableWithoutGeneratorIsDroppedAlone) {
     write("CREATE GENERATOR GEN_STOCKS");
     recordStatements();
-    module->ft_TableDelete("Stock");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableDelete("Stock");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(sent.back(), "DROP TABLE STOCK");
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s.rfind("DROP", 0) == 0; }), 1);
     EXPECT_FALSE(module->control_Tablel("Stock"));
@@ -147,43 +156,43 @@ TEST_F(TableOperationsTest, ATableWithoutGeneratorIsDroppedAlone) {
 
 TEST_F(TableOperationsTest, AGeneratorWithoutTriggerStillGoesWithItsTable) {
     write("CREATE GENERATOR GEN_STOCK");
-    module->ft_TableDelete("Stock");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableDelete("Stock");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_FALSE(module->control_Tablel("Stock"));
     EXPECT_FALSE(generatorExists("GEN_STOCK"));
 }
 
 TEST_F(TableOperationsTest, AMissingTableIsCountedWithoutAStatement) {
     recordStatements();
-    module->ft_TableDelete("NoSuchTable");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableDelete("NoSuchTable");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_TRUE(onlyCatalogueReads(sent));
 }
 
 TEST_F(TableOperationsTest, ATableOthersDependOnStaysAndCountsNothing) {
     write("CREATE VIEW Stock_View AS SELECT KodMaterial FROM Stock");
-    module->ft_TableDelete("Stock");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableDelete("Stock");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_TRUE(module->control_Tablel("Stock"));
 }
 
 TEST_F(TableOperationsTest, AnIndexIsMadeOnceAndThenOnlyCounted) {
     recordStatements();
-    module->ft_TableIndexAdd("Stock", "KodMaterial", "UNIQUE");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableIndexAdd("Stock", "KodMaterial", "UNIQUE");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(sent.back(), "CREATE UNIQUE INDEX STOCK_KODMATERIAL\nON STOCK\n(KODMATERIAL)");
     EXPECT_EQ(read("SELECT RDB$UNIQUE_FLAG FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'STOCK_KODMATERIAL'"), "1");
 
     recordStatements();
-    module->ft_TableIndexAdd("stock", "kodmaterial", "");
-    EXPECT_EQ(engine::KolvoStep, 2);
+    KolvoStep += module->ft_TableIndexAdd("stock", "kodmaterial", "");
+    EXPECT_EQ(KolvoStep, 2);
     EXPECT_TRUE(onlyCatalogueReads(sent));
 }
 
 TEST_F(TableOperationsTest, AnIndexWithoutUniqueIsAnOrdinaryOne) {
     recordStatements();
-    module->ft_TableIndexAdd("Stock", "KodGroup", "");
-    EXPECT_EQ(engine::KolvoStep, 1);
+    KolvoStep += module->ft_TableIndexAdd("Stock", "KodGroup", "");
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(sent.back(), "CREATE  INDEX STOCK_KODGROUP\nON STOCK\n(KODGROUP)");
     EXPECT_EQ(read("SELECT COALESCE(RDB$UNIQUE_FLAG, 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'STOCK_KODGROUP'"),
               "0");
@@ -191,14 +200,14 @@ TEST_F(TableOperationsTest, AnIndexWithoutUniqueIsAnOrdinaryOne) {
 
 TEST_F(TableOperationsTest, AnIndexNameOverTheLimitCountsNothing) {
     write("CREATE TABLE fur_MaterialKindOpenLinks (NumberMaterialKindOpen INT)");
-    module->ft_TableIndexAdd("fur_MaterialKindOpenLinks", "NumberMaterialKindOpen", "");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableIndexAdd("fur_MaterialKindOpenLinks", "NumberMaterialKindOpen", "");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_EQ(read("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'FUR_MATERIALKINDOPENLINKS'"), "0");
 }
 
 TEST_F(TableOperationsTest, AUniqueIndexOverDuplicatesCountsNothing) {
-    module->ft_TableIndexAdd("Stock", "KodGroup", "UNIQUE");
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->ft_TableIndexAdd("Stock", "KodGroup", "UNIQUE");
+    EXPECT_EQ(KolvoStep, 0);
     EXPECT_EQ(read("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'STOCK_KODGROUP'"), "0");
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -16,7 +16,7 @@ TEST_F(VersionStampTest, ReadsTheStampOfTheOpenDatabase) {
     int v = -9, sp = -9, bb = -9;
     EXPECT_TRUE(module->read_Vers_SP_Build(v, sp, bb));
     EXPECT_EQ(std::tie(v, sp, bb), std::make_tuple(8, 0, 5));
-    EXPECT_EQ(engine::KolvoStep, 0);
+    EXPECT_EQ(KolvoStep, 0);
 }
 
 TEST_F(VersionStampTest, MissingStampColumnsReadAsMinusOneWithoutAMessage) {
@@ -53,12 +53,12 @@ TEST_F(VersionStampTest, AnEmptyStampTableReadsAsZeros) {
 TEST_F(VersionStampTest, ReadingOneDatabaseNeedsAllThreeColumns) {
     int v = -9, sp = -9, bb = -9;
     sql("Orders", "UPDATE kv_Setting SET Build = 4;");
-    EXPECT_TRUE(engine::dm_read_VersionServicePackBuild(installation.database("Orders"), v, sp, bb));
+    EXPECT_TRUE(engine::dm_read_VersionServicePackBuild(session, installation.database("Orders"), v, sp, bb));
     EXPECT_EQ(std::tie(v, sp, bb), std::make_tuple(8, 0, 4));
     sql("Orders", "ALTER TABLE kv_Setting DROP Build;");
     v = sp = bb = -9;
-    EXPECT_FALSE(engine::dm_read_VersionServicePackBuild(installation.database("Orders"), v, sp, bb));
-    EXPECT_FALSE(engine::dm_read_VersionServicePackBuild(installation.layout().root + "none.fdb", v, sp, bb));
+    EXPECT_FALSE(engine::dm_read_VersionServicePackBuild(session, installation.database("Orders"), v, sp, bb));
+    EXPECT_FALSE(engine::dm_read_VersionServicePackBuild(session, installation.layout().root + "none.fdb", v, sp, bb));
     EXPECT_EQ(std::tie(v, sp, bb), std::make_tuple(-9, -9, -9));
 }
 
@@ -114,17 +114,16 @@ TEST_F(VersionStampTest, OpeningAFileThatIsNoDatabaseFailsQuietly) {
 TEST_F(VersionStampTest, WritingTheStampSetsEveryRowAndCountsAStep) {
     sql("Pellix", "INSERT INTO kv_Setting VALUES (7, 12, 3);");
     ASSERT_TRUE(open("Pellix"));
-    module->fw_Write_Version(8, 0, 0);
-    EXPECT_EQ(engine::KolvoStep, 1);
-    EXPECT_EQ(ui.overallGauge, 1);
+    KolvoStep += module->fw_Write_Version(8, 0, 0);
+    EXPECT_EQ(KolvoStep, 1);
     EXPECT_EQ(module->ft_TableReadRecordCount("kv_Setting", "Version = 8 AND ServicePack = 0 AND Build = 0"), 2);
 }
 
 TEST_F(VersionStampTest, AFailedStampWriteCountsNothing) {
     sql("Pellix", "ALTER TABLE kv_Setting DROP Build;");
     ASSERT_TRUE(open("Pellix"));
-    module->fw_Write_Version(8, 0, 0);
-    EXPECT_EQ(engine::KolvoStep, 0);
+    KolvoStep += module->fw_Write_Version(8, 0, 0);
+    EXPECT_EQ(KolvoStep, 0);
 }
 
 class MinimaTest : public EngineTest {};
@@ -160,6 +159,7 @@ TEST_F(MinimaTest, TheServerOrdersDatabaseCountsOnlyWhenItsFileExists) {
     module->read_miniServicePackBuild(vbb);
     EXPECT_EQ(vbb, 1);
     kvSetting.KVFile.FileOrdersServer = installation.layout().kalver800 + "Elsewhere.fdb";
+    freshContext();
     module->read_miniServicePackBuild(vbb);
     EXPECT_EQ(vbb, 2);
 }
@@ -178,7 +178,7 @@ protected:
 
 TEST_F(NothingOpensTest, MinimaStayAtTheLargestInteger) {
     int vbb = 0;
-    EXPECT_EQ(engine::dm_read_miniServicePackBuild(vbb), INT_MAX);
+    EXPECT_EQ(engine::dm_read_miniServicePackBuild(session, vbb), INT_MAX);
     EXPECT_EQ(vbb, INT_MAX);
 }
 

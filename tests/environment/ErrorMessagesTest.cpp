@@ -24,7 +24,6 @@ protected:
 TEST_F(ErrorMessagesTest, RowsWithoutTextGiveAnEmptyMessage) {
     const int codes[] = {2,   3,   5,   111, 112, 113, 410, 411, 412, 420, 421, 422, 470, 471,
                          472, 473, 474, 475, 476, 477, 478, 481, 482, 483, 484, 485, 491, 492};
-    kvSetting.Kod2 = 80001;
     for (int code : codes) {
         SCOPED_TRACE(code);
         const auto* row = findErrorMessage(code);
@@ -32,7 +31,7 @@ TEST_F(ErrorMessagesTest, RowsWithoutTextGiveAnEmptyMessage) {
         EXPECT_EQ(row->nError, code);
         EXPECT_EQ(row->nMsg, 0);
         EXPECT_EQ(row->sMsg, "");
-        EXPECT_EQ(composeEventMessage(code), "");
+        EXPECT_EQ(composeEventMessage(code, 80001), "");
     }
 }
 
@@ -104,11 +103,8 @@ TEST_F(ErrorMessagesTest, MessagesComposeByKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         testing_support::resetProgramState();
-        kvSetting.Kod2 = c.kod2;
         c.arrange();
-        EXPECT_EQ(composeEventMessage(c.code), c.message);
-        // Composing alone leaves the sub-code for the writer.
-        EXPECT_EQ(kvSetting.Kod2, c.kod2);
+        EXPECT_EQ(composeEventMessage(c.code, c.kod2), c.message);
     }
 }
 

@@ -82,27 +82,22 @@ TEST_F(EventLogTest, EntriesAreWrittenByteForByte) {
         SCOPED_TRACE(std::to_string(c.code) + "-" + std::to_string(c.kod2));
         ui.messages.clear();
         const std::string before = platform::fileExists(kvSetting.KVFile.FileRegister) ? log() : "";
-        kvSetting.Kod2 = c.kod2;
-
-        fw_Write_Register(c.code);
+        fw_Write_Register(c.code, {}, c.kod2);
         EXPECT_EQ(log(), before + kStamp + c.line + "\r\n");
         EXPECT_EQ(ui.messages, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
-        EXPECT_EQ(kvSetting.Kod2, 0);
     }
 }
 
 // The example of a service pack: its start carries the pack number, its end does not.
-TEST_F(EventLogTest, SubCodeIsConsumedByOneEntry) {
+TEST_F(EventLogTest, ASubCodeGoesWithItsOwnEntryOnly) {
     installation.createInfoFolder();
-    kvSetting.Kod2 = 80003;
-    fw_Write_Register(402);
+    fw_Write_Register(402, {}, 80003);
     fw_Write_Register(403);
     EXPECT_EQ(log(), kStamp + "*402 Установка обновления 80003\r\n" + kStamp + "*403 Обновление установлено\r\n");
 }
 
 TEST_F(EventLogTest, OtherCodesDoNotCreateTheInformationFolder) {
-    kvSetting.Kod2 = 80001;
-    EXPECT_THROW(fw_Write_Register(402), std::runtime_error);
+    EXPECT_THROW(fw_Write_Register(402, {}, 80001), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(installation.layout.dataRoot + "Версия"));
 }
 
@@ -116,12 +111,9 @@ TEST_F(EventLogTest, UnwritableLogFileRaises) {
 TEST_F(EventLogTest, StartEntryIsDroppedWhenTheFolderCannotBeMade) {
     // A file where a folder of the path should be.
     platform::replaceFileContents(installation.layout.dataRoot + "Версия", "");
-    kvSetting.Kod2 = 80001;
     EXPECT_NO_THROW(fw_Write_Register(0));
     EXPECT_TRUE(platform::fileExists(installation.layout.dataRoot + "Версия"));
     EXPECT_EQ(contentsOf(installation.layout.dataRoot + "Версия"), "");
-    // Nothing was written, so nothing consumed the sub-code.
-    EXPECT_EQ(kvSetting.Kod2, 80001);
 }
 
 // Started on the last day of a year and still running in the next: one file for the whole run.

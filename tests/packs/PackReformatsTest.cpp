@@ -1,7 +1,6 @@
 #include "support/ChainInstallation.h"
 
 #include "engine/DatabaseSlots.h"
-#include "engine/EngineState.h"
 #include "engine/TableFormats.h"
 #include "environment/FileProcedures.h"
 #include "packs/PackWrappers.h"
@@ -34,6 +33,7 @@ TEST(PackReformatsTest, EachPackDeclaresTheNewFormatsItsRunGivesEveryTable) {
     testing_support::ScriptedUserInterface ui;
     testing_support::TestInstallation installation;
     testing_support::pointEngineAt(installation);
+    engine::Session session;
     const auto packs = packs::allPacks();
     EXPECT_TRUE(packs.at(0).reformats.empty());
 
@@ -41,9 +41,9 @@ TEST(PackReformatsTest, EachPackDeclaresTheNewFormatsItsRunGivesEveryTable) {
     int declaredTotal = 0;
     for (size_t n = 1; n < packs.size(); ++n) {
         SCOPED_TRACE("8.00.0" + std::to_string(n));
-        ASSERT_TRUE(packs[n].wrapper());
+        ASSERT_TRUE(packs[n].wrapper(session).installed);
         if (n == 3) {
-            environment::fw_DeleteFile(engine::fileSorvin);
+            environment::fw_DeleteFile(engine::slotPath(engine::Slot::Sorvin));
         }
         const Formats after = formatsOfSet(installation);
         const auto& declared = packs[n].reformats;

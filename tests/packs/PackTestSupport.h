@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/DataModule.h"
-#include "engine/EngineState.h"
+#include "engine/PackFrame.h"
 #include "engine/PackToolkit.h"
+#include "engine/RunContext.h"
 #include "platform/FileSystem.h"
 #include "support/ChainInstallation.h"
 #include "support/ScriptedUserInterface.h"
@@ -20,10 +21,9 @@ namespace pack_testing {
 // Reads one database through a data module of its own.
 class Reader {
 public:
-    explicit Reader(const std::string& database) : m_database(database), m_saved(engine::KolvoStep) {
+    explicit Reader(const std::string& database) : m_database(database) {
         EXPECT_TRUE(m_module.OpenDataBase(database)) << database;
     }
-    ~Reader() { engine::KolvoStep = m_saved; }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -60,8 +60,9 @@ public:
 
 private:
     std::string m_database;
-    int m_saved;
-    engine::TDM1 m_module;
+    engine::Session m_session;
+    engine::RunContext m_context{m_session};
+    engine::TDM1 m_module{m_context};
 };
 
 // The fixture of a pack's tests: an installation taken through the packs up to
@@ -70,9 +71,17 @@ template <int ThroughPack> class PackTest : public ::testing::Test {
 protected:
     std::string db(const std::string& name) const { return chain.database(name); }
     void sql(const std::string& name, const std::string& script) { tools::runScript(db(name), 12, script); }
+    // Keeps what a pack's wrapper answered; whether the pack was installed.
+    bool installed(engine::PackResult result) {
+        last = std::move(result);
+        return last.installed;
+    }
 
     testing_support::ScriptedUserInterface ui;
     testing_support::ChainInstallation chain{ThroughPack};
+    engine::Session session;
+    // What the last pack run through installed() answered.
+    engine::PackResult last;
 };
 
 inline std::vector<std::string> rows(const std::string& database, const std::string& select,
@@ -151,6 +160,17 @@ inline std::vector<std::string> contentsOf(const std::string& database,
         contents.push_back("index " + index);
     }
     return contents;
+}
+
+// What a database holds, its journal aside: a failed run journals its failure.
+inline std::vector<std::string> withoutJournal(const std::vector<std::string>& contents) {
+    std::vector<std::string> kept;
+    for (const auto& line : contents) {
+        if (line.find("LOG_UPGRADE") == std::string::npos) {
+            kept.push_back(line);
+        }
+    }
+    return kept;
 }
 
 } // namespace pack_testing

@@ -27,16 +27,23 @@ protected:
     void sql(const std::string& name, const std::string& script) { tools::runScript(db(name), 12, script); }
     std::vector<std::string> present() const { return pack_testing::presentDatabases(chain.installation()); }
 
+    bool installed(engine::PackResult result) {
+        last = std::move(result);
+        return last.installed;
+    }
+
     testing_support::ScriptedUserInterface ui;
     testing_support::ChainInstallation chain{0};
+    engine::Session session;
+    engine::PackResult last;
 };
 
 TEST_F(Pack_8_00_01Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
     EXPECT_EQ(packs::steps_8_00_01(), 143);
 
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 143 + 9);
+    EXPECT_EQ(last.KolvoStep, 143 + 9);
     EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
     EXPECT_FALSE(ui.innerVisible);
     for (const auto& name : present()) {
@@ -52,7 +59,7 @@ TEST_F(Pack_8_00_01Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
 // database ("Новый" at 1 and 5); the database compares the names, so another
 // case or NULL matches nothing and a trailing blank does not count.
 TEST_F(Pack_8_00_01Test, NamesBecomeThePositionsOfTheirLastEntry) {
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
     const struct {
         const char* database;
@@ -106,7 +113,7 @@ TEST_F(Pack_8_00_01Test, NamesBecomeThePositionsOfTheirLastEntry) {
 }
 
 TEST_F(Pack_8_00_01Test, ReplacedColumnsTablesAndProceduresAreGone) {
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
     const struct {
         const char* database;
@@ -153,9 +160,9 @@ TEST_F(Pack_8_00_01Test, ReplacedColumnsTablesAndProceduresAreGone) {
 TEST_F(Pack_8_00_01Test, WithoutTheSorvinDatabaseNoRowGetsAGroupAndEverySubParameterGoes) {
     ASSERT_TRUE(platform::removeFileClearingAttributes(db("Sorvin")));
 
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 143 + 9);
+    EXPECT_EQ(last.KolvoStep, 143 + 9);
     for (const char* name : {"Base", "Config"}) {
         EXPECT_EQ(value(db(name), "SELECT COUNT(*) FROM acc WHERE KodGroup IS NOT NULL"), "0") << name;
         EXPECT_EQ(value(db(name), "SELECT COUNT(*) FROM set_SubParameter"), "0") << name;
@@ -169,7 +176,7 @@ TEST_F(Pack_8_00_01Test, WithoutTheSorvinDatabaseNoRowGetsAGroupAndEverySubParam
 TEST_F(Pack_8_00_01Test, ConfigIsProcessedWithAnEmptyAttributeListWhenBaseIsSkipped) {
     sql("Base", "UPDATE kv_Setting SET Build = 5;");
 
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(hasColumn(db("Base"), "set_Config", "KodAttribute"));
     EXPECT_TRUE(hasColumn(db("Config"), "set_Config", "KodAttribute"));
@@ -192,9 +199,9 @@ TEST_F(Pack_8_00_01Test, AGroupNameLongerThanANameColumnCodesNothingThere) {
                   "INSERT INTO stock_Group (GroupMain) VALUES ('Профильные системы шириной 70 мм');\n"
                   "INSERT INTO stock_Group (GroupMain) VALUES ('Профиль 70' || LPAD('', 150));");
 
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 143 + 9);
+    EXPECT_EQ(last.KolvoStep, 143 + 9);
     EXPECT_EQ(value(db("Sorvin"), "SELECT KodGroup FROM stock_Group WHERE GroupMain STARTING WITH 'Профильные'"), "9");
     EXPECT_EQ(value(db("Sorvin"), "SELECT GEN_ID(GEN_STOCK_GROUP, 0) FROM RDB$DATABASE"), "10");
     for (const char* database : {"Base", "Config"}) {
@@ -219,8 +226,9 @@ TEST_F(Pack_8_00_01Test, AFailedGroupAttributeOrProcedureReadEndsThePackAtOnce) 
         const char* untouchedTable;
         const char* untouchedColumn;
     } cases[] = {
-        {"group read", "Sorvin", "ALTER TABLE stock_Group ALTER COLUMN GroupMain TO GroupName;", "", 1, "Sorvin",
-         "stock_Group", "KodGroup", "Price", "Price", "MinPriceSale"},
+        // The group list is read before the Sorvin database's part changes anything.
+        {"group read", "Sorvin", "ALTER TABLE stock_Group ALTER COLUMN GroupMain TO GroupName;", "", 0, "", "", "",
+         "Price", "Price", "MinPriceSale"},
         {"attribute read", "Base", "ALTER TABLE set_Config ALTER COLUMN Attribute TO AttributeName;", "", 11, "Price",
          "Price", "MinPriceSale", "Base", "acc", "KodGroup"},
         {"procedure check", "", "", "RDB$PROCEDURES", 140, "Orders", "Orders", "KodAttribute", "System", "SET_CEH",
@@ -242,14 +250,16 @@ TEST_F(Pack_8_00_01Test, AFailedGroupAttributeOrProcedureReadEndsThePackAtOnce) 
         ui.messages.clear();
         ui.runLog.clear();
 
-        const bool installed = packs::dm_SP_8_00_01();
+        const bool wasInstalled = installed(packs::dm_SP_8_00_01(session));
         engine::fb::setStatementTrace(nullptr);
 
-        EXPECT_FALSE(installed);
-        EXPECT_EQ(engine::KolvoStep, c.counted);
+        EXPECT_FALSE(wasInstalled);
+        EXPECT_EQ(last.KolvoStep, c.counted);
         EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
         EXPECT_TRUE(ui.runLog.empty()) << ::testing::PrintToString(ui.runLog);
-        EXPECT_TRUE(hasColumn(at(c.committedDatabase), c.committedTable, c.committedColumn));
+        if (*c.committedDatabase) {
+            EXPECT_TRUE(hasColumn(at(c.committedDatabase), c.committedTable, c.committedColumn));
+        }
         EXPECT_EQ(hasColumn(at(c.untouchedDatabase), c.untouchedTable, c.untouchedColumn),
                   std::string(c.untouchedColumn) == "KodCeh");
         for (const auto& name : pack_testing::presentDatabases(fresh.installation())) {
@@ -262,7 +272,7 @@ TEST_F(Pack_8_00_01Test, AFailedGroupAttributeOrProcedureReadEndsThePackAtOnce) 
 TEST_F(Pack_8_00_01Test, AProcedureThatCannotBeDroppedEndsThePackWithTheServersReasonInTheRunLog) {
     sql("System", "CREATE VIEW CEH_CAPACITY (Capacity) AS SELECT Capacity FROM PROC_ZEH_1(1);");
 
-    EXPECT_FALSE(packs::dm_SP_8_00_01());
+    EXPECT_FALSE(installed(packs::dm_SP_8_00_01(session)));
 
     ASSERT_EQ(ui.runLog.size(), 1u) << ::testing::PrintToString(ui.runLog);
     EXPECT_NE(ui.runLog[0].find("cannot delete"), std::string::npos) << ui.runLog[0];
@@ -281,7 +291,7 @@ TEST_F(Pack_8_00_01Test, AProcedureThatCannotBeDroppedEndsThePackWithTheServersR
 TEST_F(Pack_8_00_01Test, WithoutTheProceduresOnlyTheTablesAreDropped) {
     sql("System", "DROP PROCEDURE CALENDAR_CEH;\nDROP PROCEDURE PROC_ZEH_1;");
 
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(hasTable(db("System"), "LIST_CEH"));
 }
@@ -312,7 +322,7 @@ TEST_F(Pack_8_00_01Test, AFailedFillOrKitMoveKeepsWhatItCouldNotMove) {
         tools::runScript(at("Base"), 12, c.script);
         ui.messages.clear();
 
-        EXPECT_FALSE(packs::dm_SP_8_00_01());
+        EXPECT_FALSE(installed(packs::dm_SP_8_00_01(session)));
 
         EXPECT_FALSE(ui.innerVisible);
         EXPECT_TRUE(hasColumn(at("Base"), c.keptTable, c.keptColumn));
@@ -329,16 +339,15 @@ TEST_F(Pack_8_00_01Test, AFailedFillOrKitMoveKeepsWhatItCouldNotMove) {
 }
 
 TEST_F(Pack_8_00_01Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
     std::map<std::string, std::vector<std::string>> before;
     for (const auto& name : present()) {
         before[name] = contentsOf(db(name), {"UTIME", "KODLOG"});
     }
 
-    engine::KolvoStep = 0;
-    ASSERT_TRUE(packs::dm_SP_8_00_01()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 143 + 9);
+    EXPECT_EQ(last.KolvoStep, 143 + 9);
     // Not even a journal row: the journal stamps only what the pack processed.
     for (const auto& name : present()) {
         EXPECT_EQ(contentsOf(db(name), {"UTIME", "KODLOG"}), before[name]) << name;

@@ -28,16 +28,23 @@ protected:
     void sql(const std::string& name, const std::string& script) { tools::runScript(db(name), 12, script); }
     std::vector<std::string> present() const { return pack_testing::presentDatabases(chain.installation()); }
 
+    bool installed(engine::PackResult result) {
+        last = std::move(result);
+        return last.installed;
+    }
+
     testing_support::ScriptedUserInterface ui;
     testing_support::ChainInstallation chain{1};
+    engine::Session session;
+    engine::PackResult last;
 };
 
 TEST_F(Pack_8_00_02Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
     EXPECT_EQ(packs::steps_8_00_02(), 238);
 
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 238 + 9);
+    EXPECT_EQ(last.KolvoStep, 238 + 9);
     EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
     EXPECT_FALSE(ui.innerVisible);
     for (const auto& name : present()) {
@@ -53,7 +60,7 @@ TEST_F(Pack_8_00_02Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
 // "Левая сторона": 3 and 8, the first wins, matched exactly); works code the
 // order services, a name rab lacks ending at 0.
 TEST_F(Pack_8_00_02Test, PointerAndServiceNamesBecomeTheirCodes) {
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
     const struct {
         const char* database;
@@ -95,7 +102,7 @@ TEST_F(Pack_8_00_02Test, PointerAndServiceNamesBecomeTheirCodes) {
 }
 
 TEST_F(Pack_8_00_02Test, NameColumnsAreDroppedAndNewColumnsAdded) {
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
     for (const char* name : {"Base", "Config"}) {
         pack_testing::Reader catalogue(db(name));
@@ -141,7 +148,7 @@ TEST_F(Pack_8_00_02Test, TheConfigDatabasesPointersReplaceTheBaseDatabasesUnless
         testing_support::ChainInstallation fresh(1);
         tools::runScript(fresh.database("Config"), 12, c.script);
 
-        ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+        ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
         EXPECT_EQ(
             value(fresh.database("Config"), "SELECT NumberMain, KodUkazatel FROM ACC_MATERIAL WHERE NumberMain = 1"),
@@ -156,7 +163,7 @@ TEST_F(Pack_8_00_02Test, WithBaseAndConfigSkippedTheOrdersLoseTheirNamesUncoded)
     sql("Base", "UPDATE kv_Setting SET Build = 5;");
     sql("Config", "UPDATE kv_Setting SET Build = 5;");
 
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
     for (const char* table : kOrderTables) {
         EXPECT_EQ(value(db("Orders"), std::string("SELECT COUNT(*) FROM ") + table + " WHERE KodUkazatel IS NOT NULL"),
@@ -172,16 +179,16 @@ TEST_F(Pack_8_00_02Test, WithBaseAndConfigSkippedTheOrdersLoseTheirNamesUncoded)
 TEST_F(Pack_8_00_02Test, WithoutTheServerOrdersDatabaseItsWeightIsCounted) {
     ASSERT_TRUE(platform::removeFileClearingAttributes(db("OrdersServer")));
 
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 238 + 9);
+    EXPECT_EQ(last.KolvoStep, 238 + 9);
     EXPECT_FALSE(hasColumn(db("Orders"), "o_Service", "Service"));
 }
 
 TEST_F(Pack_8_00_02Test, AStockCatalogueWithoutPositiveCodesGetsNoGuid) {
     sql("Sorvin", "DELETE FROM StockMain;\nINSERT INTO StockMain (KodMaterial, Material) VALUES (0, 'Без кода');");
 
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Sorvin"), "SELECT KodMaterial, MGUID FROM StockMain"), Rows{"0|<null>"});
 }
@@ -192,7 +199,7 @@ TEST_F(Pack_8_00_02Test, AMaterialWithTheHighestPossibleCodeGetsItsGuid) {
     sql("Sorvin", "UPDATE StockMain SET KodMaterial = 2147483647 WHERE KodMaterial = 6;\n"
                   "INSERT INTO StockMain (KodMaterial, Material) VALUES (-4, 'Отрицательный код');");
 
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Sorvin"), "SELECT KodMaterial, MGUID SIMILAR TO '[0-9A-F]{32}' FROM StockMain "
                                  "ORDER BY KodMaterial"),
@@ -218,7 +225,7 @@ TEST_F(Pack_8_00_02Test, ASideListLongerThan255CharactersEndsItsDatabasesPart) {
         int counted;
     } cases[] = {
         {"Base", "INSERT INTO t_Pro (NUMBERPROEM, NUMBERSTORONA, KARTA) VALUES (9, 1, " + lines + ");", "t_Pro",
-         "SELECT KODUKAZATELSTORONA FROM t_Pro WHERE NUMBERPROEM = 1 AND NUMBERSTORONA = 1", "Rab", "RABNOTE", 238 - 6},
+         "SELECT KODUKAZATELSTORONA FROM t_Pro WHERE NUMBERPROEM = 1 AND NUMBERSTORONA = 1", "Rab", "RABNOTE", 238 - 4},
         {"Orders", "INSERT INTO k_Pro (NOM, NUMBERPRODUCT, NUMBERSTORONA, KARTA) VALUES (9, 1, 1, " + lines + ");",
          "k_Pro", "SELECT KODUKAZATELSTORONA FROM k_Pro WHERE NOM = 1 AND NUMBERPRODUCT = 1 AND NUMBERSTORONA = 1",
          "o_Service", "Service", 238 - 10},
@@ -230,7 +237,7 @@ TEST_F(Pack_8_00_02Test, ASideListLongerThan255CharactersEndsItsDatabasesPart) {
         tools::runScript(at(c.database), 12, c.insert);
         ui.messages.clear();
 
-        EXPECT_FALSE(packs::dm_SP_8_00_02());
+        EXPECT_FALSE(installed(packs::dm_SP_8_00_02(session)));
 
         EXPECT_FALSE(ui.innerVisible);
         EXPECT_EQ(value(at(c.database), c.updatedBefore), "3|6");
@@ -248,16 +255,15 @@ TEST_F(Pack_8_00_02Test, ASideListLongerThan255CharactersEndsItsDatabasesPart) {
 }
 
 TEST_F(Pack_8_00_02Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
     std::map<std::string, std::vector<std::string>> before;
     for (const auto& name : present()) {
         before[name] = contentsOf(db(name), {"UTIME", "KODLOG"});
     }
 
-    engine::KolvoStep = 0;
-    ASSERT_TRUE(packs::dm_SP_8_00_02()) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
 
-    EXPECT_EQ(engine::KolvoStep, 238 + 9);
+    EXPECT_EQ(last.KolvoStep, 238 + 9);
     // Not even a journal row: the journal stamps only what the pack processed.
     for (const auto& name : present()) {
         EXPECT_EQ(contentsOf(db(name), {"UTIME", "KODLOG"}), before[name]) << name;
@@ -273,7 +279,8 @@ TEST(PackSpeedUpTest, TheStatementsAsWrittenLeaveTheSameTables) {
     ASSERT_EQ(setenv("ZURUZOD_LITERAL_STATEMENTS", "1", 1), 0);
     std::vector<std::string> sent;
     engine::fb::setStatementTrace([&sent](const std::string& text) { sent.push_back(text); });
-    const bool installed = packs::dm_SP_8_00_01() && packs::dm_SP_8_00_02();
+    engine::Session session;
+    const bool installed = packs::dm_SP_8_00_01(session).installed && packs::dm_SP_8_00_02(session).installed;
     engine::fb::setStatementTrace(nullptr);
     unsetenv("ZURUZOD_LITERAL_STATEMENTS");
     ASSERT_TRUE(installed) << ::testing::PrintToString(ui.messages);

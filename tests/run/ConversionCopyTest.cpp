@@ -23,7 +23,6 @@ protected:
         environment::Files712 = {};
         ASSERT_TRUE(environment::control_UpgradeFiles(installation->preFlightEnvironment()));
         ASSERT_TRUE(environment::Files712.file7);
-        engine::fileSorvin = kvSetting.KVDir.dirKalver + "Sorvin.fdb";
         std::filesystem::remove_all(kvSetting.KVDir.dirKalver);
     }
 
@@ -42,8 +41,9 @@ TEST_F(ConversionCopyTest, EveryPairIsCopiedIntoAVersion8FolderMadeForIt) {
     run::copyFiles712(progress, {});
     EXPECT_EQ(done, run::kCopyPairs);
     const auto& file = kvSetting.KVFile;
-    for (const auto& path : {file.FilePrice, engine::fileSorvin, file.FileBase, file.FileConfig, file.FileSystem,
-                             file.FileGrelto, file.FileOrders, file.FilePellix, file.fileKladr, file.fileKladrMain}) {
+    for (const auto& path :
+         {file.FilePrice, engine::slotPath(engine::Slot::Sorvin), file.FileBase, file.FileConfig, file.FileSystem,
+          file.FileGrelto, file.FileOrders, file.FilePellix, file.fileKladr, file.fileKladrMain}) {
         EXPECT_TRUE(platform::fileExists(path)) << path;
     }
     EXPECT_EQ(std::get<2>(run_testing::stampOf(file.FileBase)), 4);

@@ -1,6 +1,5 @@
 #include "RunSupport.h"
 
-#include "engine/EngineState.h"
 #include "environment/KvSetting.h"
 #include "packs/PackWrappers.h"
 #include "platform/FileSystem.h"
@@ -28,7 +27,6 @@ protected:
             std::make_unique<testing_support::TestInstallation>(run_testing::set712InVersion8Folder(std::move(omit)));
         run_testing::pointAtInstallation(*installation);
     }
-    void TearDown() override { engine::fileSorvin.clear(); }
 
     std::string path(const std::string& name) const { return installation->database(name); }
     std::string eventLog() const {
@@ -36,8 +34,16 @@ protected:
         return platform::readWholeFile(kvSetting.KVFile.FileRegister, text) ? text : "<missing>";
     }
 
+    // Runs the conversion pack through its wrapper; whether it was installed.
+    bool converted() {
+        last = packs::dm_SPold_007_12_SPnew_008(session);
+        return last.installed;
+    }
+
     testing_support::ScriptedUserInterface ui;
     std::unique_ptr<testing_support::TestInstallation> installation;
+    engine::Session session;
+    engine::PackResult last;
 };
 
 TEST_F(ConversionPackTest, StampsEveryDatabase800AndJournalsIt) {
@@ -45,8 +51,8 @@ TEST_F(ConversionPackTest, StampsEveryDatabase800AndJournalsIt) {
     EXPECT_EQ(rowCount(path("System"), "Set_Grid"), 2);
     ui.overallGauge = 0;
 
-    EXPECT_TRUE(packs::dm_SPold_007_12_SPnew_008());
-    EXPECT_EQ(engine::KolvoStep, 30);
+    EXPECT_TRUE(converted());
+    EXPECT_EQ(last.KolvoStep, 30);
     EXPECT_EQ(ui.overallGauge, 30);
     EXPECT_TRUE(ui.messages.empty());
 
@@ -67,29 +73,28 @@ TEST_F(ConversionPackTest, StampsEveryDatabase800AndJournalsIt) {
     EXPECT_LT(started, installed);
     // The pack's code goes with its start entry only.
     EXPECT_EQ(log.find("80000"), log.rfind("80000")) << log;
-    EXPECT_EQ(kvSetting.Kod2, 0);
 }
 
 TEST_F(ConversionPackTest, WithNoDatabaseTheWeightsAloneComplete) {
     build({std::begin(kNames), std::end(kNames)});
 
-    EXPECT_TRUE(packs::dm_SPold_007_12_SPnew_008());
+    EXPECT_TRUE(converted());
     // 21 from the weights of the nine skipped databases, 9 from the journal walk finding none.
-    EXPECT_EQ(engine::KolvoStep, 30);
+    EXPECT_EQ(last.KolvoStep, 30);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.runLog.empty());
 }
 
 TEST_F(ConversionPackTest, ASecondRunJournalsAgainAndEmptiesTheLayoutsAgain) {
     build();
-    ASSERT_TRUE(packs::dm_SPold_007_12_SPnew_008());
+    ASSERT_TRUE(converted());
     tools::runScript(path("System"), 12,
                      "INSERT INTO Set_Grid (KodGrid, NameForm) VALUES (7, 'Новая');\n"
                      "INSERT INTO SET_DOCPROFIL (KodProfil, NameProfil) VALUES (7, 'Новый');");
     tools::runScript(path("Base"), 12, "UPDATE kv_Setting SET Build = 3;");
 
-    EXPECT_TRUE(packs::dm_SPold_007_12_SPnew_008());
-    EXPECT_EQ(engine::KolvoStep, 30);
+    EXPECT_TRUE(converted());
+    EXPECT_EQ(last.KolvoStep, 30);
     for (const char* name : kNames) {
         EXPECT_EQ(stampOf(path(name)), std::make_tuple(8, 0, 0)) << name;
         EXPECT_EQ(rowCount(path(name), "log_Upgrade", "uVersion = 'Base 8.0.0'"), 2) << name;
@@ -102,8 +107,8 @@ TEST_F(ConversionPackTest, ASecondRunJournalsAgainAndEmptiesTheLayoutsAgain) {
 TEST_F(ConversionPackTest, WithoutTheServerOrdersDatabaseItStillSucceeds) {
     build({"OrdersServer"});
 
-    EXPECT_TRUE(packs::dm_SPold_007_12_SPnew_008());
-    EXPECT_EQ(engine::KolvoStep, 30);
+    EXPECT_TRUE(converted());
+    EXPECT_EQ(last.KolvoStep, 30);
     EXPECT_TRUE(ui.messages.empty());
     for (const char* name : kNames) {
         if (std::string(name) != "OrdersServer") {

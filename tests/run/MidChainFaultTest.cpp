@@ -71,9 +71,9 @@ TEST(MidChainFaultTest, AFaultInTheMiddleOfTheChainLosesNothing) {
         const std::string orders = installation.database("Orders");
         auto packs = run::standardPacks();
         bool faulted = false;
-        packs[4].wrapper = [&, original = packs[4].wrapper] {
+        packs[4].wrapper = [&, original = packs[4].wrapper](engine::Session& session) {
             faulted = c.fault(orders);
-            return original();
+            return original(session);
         };
         std::string offered;
         run::RunHooks hooks;
@@ -82,7 +82,8 @@ TEST(MidChainFaultTest, AFaultInTheMiddleOfTheChainLosesNothing) {
             return false;
         };
 
-        const auto result = run::runInstallation(8, {}, packs, hooks);
+        engine::Session session;
+        const auto result = run::runInstallation(session, 8, {}, packs, hooks);
         c.mend(orders);
         if (!faulted) {
             GTEST_SKIP() << "the file could not be made read-only here";

@@ -108,7 +108,8 @@ TEST_P(FormatLimit, ATableTheRunWouldTakePastTheLimitStopsItBeforeAnyChange) {
     const std::string database = installation.database(most.database);
     ASSERT_EQ(engine::readTableFormats(database).at(most.table), formats);
 
-    const auto result = run::runInstallation(8, {}, run::standardPacks(), {});
+    engine::Session session;
+    const auto result = run::runInstallation(session, 8, {}, run::standardPacks(), {});
 
     const std::string log = joined(withoutTimes(ui.runLog));
     if (c.stops) {
@@ -158,7 +159,8 @@ TEST(NothingLostTest, TheHeadroomOfEachTableFollowsTheStampOfItsDatabase) {
     testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 7}, {{most.database, {8, 0, 0}}}));
     run_testing::pointAtInstallation(installation);
 
-    const auto headroom = run::tableHeadroom();
+    engine::Session session;
+    const auto headroom = run::tableHeadroom(session);
 
     // Databases at 8.0.7 have no pack ahead of them.
     const auto formats = engine::readTableFormats(installation.database(most.database));

@@ -54,7 +54,6 @@ TEST(RestorePoint, NothingIsReplacedUntilEveryCopyReadsAndNoDatabaseIsOpenElsewh
         testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
         environment::Files712 = {};
         ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
-        engine::fileSorvin = installation.layout().kalver800 + "Sorvin.fdb";
         const std::optional<run::RestorePoint> point = run::makeRestorePoint();
         ASSERT_TRUE(point.has_value());
         ASSERT_EQ(point->files.size(), 9u);
@@ -100,7 +99,6 @@ TEST(RestorePoint, WithoutSpaceForTheBackupNothingIsCopiedAndTheMessageSaysHowMu
     testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
     environment::Files712 = {};
     ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
-    engine::fileSorvin = installation.layout().kalver800 + "Sorvin.fdb";
     const std::string dataRoot = environment::kvSetting.KVDir.Vesk;
     // Room for the databases, not for a second copy of them.
     run_testing::SmallDisk disk(dataRoot, 30);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/DataModule.h"
-#include "engine/EngineState.h"
 #include "engine/PackToolkit.h"
+#include "engine/RunContext.h"
 #include "environment/KvSetting.h"
 #include "platform/FileSystem.h"
 #include "support/TestInstallation.h"
@@ -66,10 +66,8 @@ inline void overwriteFirstPageOfType(const std::string& path, char type, size_t 
     platform::replaceFileContents(path, image);
 }
 
-// The database paths the program derives, set as the wizard sets them.
+// The server Orders database as the pre-flight finds it through the alias file.
 inline void pointAtInstallation(const testing_support::TestInstallation& installation) {
-    engine::KolvoStep = 0;
-    engine::fileSorvin = installation.layout().kalver800 + "Sorvin.fdb";
     environment::kvSetting.KVFile.FileOrdersServer = installation.database("OrdersServer");
 }
 
@@ -91,44 +89,44 @@ inline tools::InstallationSpec set712InVersion8Folder(std::set<std::string> omit
     return spec;
 }
 
+// A data module of its own in a context of its own, for a look at a database beside the code under test.
+class LookingModule {
+public:
+    engine::TDM1& operator*() { return m_module; }
+    engine::TDM1* operator->() { return &m_module; }
+
+private:
+    engine::Session m_session;
+    engine::RunContext m_context{m_session};
+    engine::TDM1 m_module{m_context};
+};
+
 // A database's stamp, or (-1, -1, -1) when it cannot be read.
 inline std::tuple<int, int, int> stampOf(const std::string& path) {
-    const int saved = engine::KolvoStep;
     int v = -1, sp = -1, bb = -1;
-    {
-        engine::TDM1 module;
-        if (!module.read_VersionServicePackBuild(path, v, sp, bb)) {
-            v = sp = bb = -1;
-        }
+    LookingModule module;
+    if (!module->read_VersionServicePackBuild(path, v, sp, bb)) {
+        v = sp = bb = -1;
     }
-    engine::KolvoStep = saved;
     return {v, sp, bb};
 }
 
 // Rows of a table matching a condition; -1 when the table cannot be read.
 inline int rowCount(const std::string& path, const std::string& table, const std::string& where = "") {
-    const int saved = engine::KolvoStep;
-    int count = -1;
-    {
-        engine::TDM1 module;
-        if (module.OpenDataBase(path)) {
-            engine::KolvoStep = 0;
-            const int read = module.ft_TableReadRecordCount(table, where);
-            // The probe counts its step only when the query succeeded.
-            count = engine::KolvoStep == 1 ? read : -1;
-        }
+    LookingModule module;
+    if (!module->OpenDataBase(path)) {
+        return -1;
     }
-    engine::KolvoStep = saved;
-    return count;
+    return module->ft_TableReadRecordCount(table, where).value_or(-1);
 }
 
 // The shape of a database, a line per column of each user table in a fixed order:
 // "TABLE.COLUMN type/sub-type/length/scale", and a line per table with its row count.
 inline std::vector<std::string> shapeOf(const std::string& path) {
-    const int saved = engine::KolvoStep;
     std::vector<std::string> lines;
     {
-        engine::TDM1 module;
+        LookingModule looking;
+        engine::TDM1& module = *looking;
         if (module.OpenDataBase(path)) {
             engine::readRows(
                 module, module.IBTrRead,
@@ -143,7 +141,6 @@ inline std::vector<std::string> shapeOf(const std::string& path) {
                 [&](const engine::Row& row) { lines.push_back(engine::textField(row, 0)); }, engine::OnFailure::Commit);
         }
     }
-    engine::KolvoStep = saved;
     return lines;
 }
 

@@ -110,7 +110,8 @@ TEST(UpgradeRunRules, TheStandardPacksCarryTheirWeightsInOrder) {
 TEST(UpgradeRunRules, ARunNeedsAllEightPacks) {
     auto packs = run::standardPacks();
     packs.pop_back();
-    EXPECT_THROW(run::UpgradeRun(packs, {}), std::invalid_argument);
+    engine::Session session;
+    EXPECT_THROW(run::UpgradeRun(session, packs, {}), std::invalid_argument);
 }
 
 TEST(Minima, TheLowestStampIsThatOfOneDatabase) {

@@ -43,7 +43,8 @@ run::DetectedState detect(const tools::InstallationSpec& spec) {
     environment::Files712 = {};
     environment::control_UpgradeFiles(installation.preFlightEnvironment());
     environment::TProgramInfo info;
-    return run::detectState(info);
+    engine::Session session;
+    return run::detectState(session, info);
 }
 
 std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& first) {
@@ -126,7 +127,8 @@ TEST(StateDetection, EveryDatabaseHasItsLineInTheWizardsOrder) {
     environment::Files712 = {};
     ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
     environment::TProgramInfo info;
-    const run::DetectedState state = run::detectState(info);
+    engine::Session session;
+    const run::DetectedState state = run::detectState(session, info);
     const std::string dir = installation.layout().kalver800;
     EXPECT_EQ(state.lines, (std::vector<std::string>{
                                "База: " + dir,
@@ -142,7 +144,7 @@ TEST(StateDetection, EveryDatabaseHasItsLineInTheWizardsOrder) {
                                "Нажмите кн. Далее для продолжения установки",
                            }));
     EXPECT_EQ(std::tie(info.VersionMain, info.Version, info.ServicePack, info.Build), std::make_tuple(8, 0, 7, 24));
-    EXPECT_EQ(engine::fileSorvin, dir + "Sorvin.fdb");
+    EXPECT_EQ(engine::slotPath(engine::Slot::Sorvin), dir + "Sorvin.fdb");
 }
 
 TEST(StateDetection, StampLinesPadTheNameAndWriteTheVersionWithoutTrailingZeros) {
@@ -161,14 +163,14 @@ TEST(StateDetection, AnUnfinishedRunIsNamedAndItsRestoreOfferedFirst) {
         testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
         environment::Files712 = {};
         ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
-        engine::fileSorvin = installation.layout().kalver800 + "Sorvin.fdb";
         const std::optional<run::RestorePoint> point = run::makeRestorePoint();
         ASSERT_TRUE(point.has_value());
         tools::runScript(installation.database("Base"), 12, "UPDATE kv_Setting SET Build = 2;");
         ui.answers = {restore};
 
         environment::TProgramInfo info;
-        const run::DetectedState state = run::detectState(info);
+        engine::Session session;
+        const run::DetectedState state = run::detectState(session, info);
 
         ASSERT_GE(state.lines.size(), 3u);
         EXPECT_EQ(state.lines[0], "Предыдущая установка обновлений не завершена");

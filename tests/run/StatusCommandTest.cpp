@@ -66,7 +66,8 @@ std::vector<std::string> wizardVerdict(const testing_support::TestInstallation& 
     environment::Files712 = {};
     environment::control_UpgradeFiles(installation.preFlightEnvironment());
     environment::TProgramInfo info;
-    const run::DetectedState state = run::detectState(info);
+    engine::Session session;
+    const run::DetectedState state = run::detectState(session, info);
     auto first = std::find_if(state.lines.begin(), state.lines.end(),
                               [](const std::string& line) { return line.rfind("База: ", 0) == 0; });
     return {first, state.lines.end()};

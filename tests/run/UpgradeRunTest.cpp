@@ -1,6 +1,5 @@
 #include "RunSupport.h"
 
-#include "engine/EngineState.h"
 #include "environment/KvSetting.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -34,7 +33,6 @@ protected:
         installation = std::make_unique<testing_support::TestInstallation>(std::move(spec));
         run_testing::pointAtInstallation(*installation);
     }
-    void TearDown() override { engine::fileSorvin.clear(); }
 
     void stampEverywhere(int version, int servicePack, int build) {
         for (const auto& path : installation->layout().databases) {
@@ -53,15 +51,15 @@ protected:
         for (auto& pack : packs) {
             const int n = pack.number;
             const int weight = pack.weight;
-            pack.wrapper = [this, n, weight, failing] {
+            pack.wrapper = [this, n, weight, failing](engine::Session&) {
                 ran.push_back(n);
-                if (failing.count(n)) {
-                    engine::inc_KolvoStep(weight / 2);
-                    return false;
+                const bool fails = failing.count(n) > 0;
+                const int counted = fails ? weight / 2 : weight;
+                platform::ui().overallGaugeAdd(counted);
+                if (!fails) {
+                    stampEverywhere(8, 0, n);
                 }
-                stampEverywhere(8, 0, n);
-                engine::inc_KolvoStep(weight);
-                return true;
+                return engine::PackResult{.installed = !fails, .firstFailure = {}, .KolvoStep = counted};
             };
         }
         return packs;
@@ -88,6 +86,7 @@ protected:
 
     testing_support::ScriptedUserInterface ui;
     std::unique_ptr<testing_support::TestInstallation> installation;
+    engine::Session session;
     std::vector<int> ran;
     std::vector<int> pauses;
     int pictures = 0;
@@ -114,7 +113,7 @@ TEST_P(PackChoice, RunsThePacksTheLowestStampCallsForAndPassesOverTheRest) {
     const StampCase& c = GetParam();
     build(run_testing::stampedSpec(c.everywhere, c.stampOf));
 
-    run::UpgradeRun upgrade(fakePacks(), hooks());
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
     EXPECT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
 
     EXPECT_EQ(ran, c.ran);
@@ -144,7 +143,7 @@ TEST_P(PackChoice, RunsThePacksTheLowestStampCallsForAndPassesOverTheRest) {
     }
     EXPECT_EQ(ui.labels, labels);
     EXPECT_EQ(log(), lines);
-    EXPECT_EQ(platform::fileExists(engine::fileSorvin), !c.sorvinRemoved);
+    EXPECT_EQ(platform::fileExists(engine::slotPath(engine::Slot::Sorvin)), !c.sorvinRemoved);
     EXPECT_EQ(stampOf(kvSetting.KVFile.FileBase), std::make_tuple(8, 0, 7));
 }
 
@@ -166,7 +165,7 @@ TEST_F(UpgradeRunTest, RunLogLinesCarryTheTimeOfDay) {
     build(run_testing::stampedSpec({8, 0, 4}));
     platform::setClock([] { return platform::DateTime{2026, 3, 14, 9, 5, 3}; });
 
-    run::UpgradeRun upgrade(fakePacks(), hooks());
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
     ASSERT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
 
     const std::vector<std::string> expected = {
@@ -185,7 +184,7 @@ TEST_F(UpgradeRunTest, RunLogLinesCarryTheTimeOfDay) {
 TEST_F(UpgradeRunTest, AFailingPackStopsTheRunAndResetsLabelAndGauge) {
     build(run_testing::stampedSpec({8, 0, 0}));
 
-    run::UpgradeRun upgrade(fakePacks({2}), hooks());
+    run::UpgradeRun upgrade(session, fakePacks({2}), hooks());
     EXPECT_EQ(upgrade.installPacks(8), RunOutcome::PackFailed);
 
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
@@ -203,7 +202,7 @@ TEST_F(UpgradeRunTest, AFailingPackStopsTheRunAndResetsLabelAndGauge) {
 TEST_F(UpgradeRunTest, AVersion7SetIsConvertedFirstAndThenUpgraded) {
     build(run_testing::stampedSpec({7, 12, 4}));
 
-    run::UpgradeRun upgrade(fakePacks(), hooks());
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
     EXPECT_EQ(upgrade.installPacks(7), RunOutcome::Installed);
 
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -222,13 +221,13 @@ TEST_F(UpgradeRunTest, AVersion7SetIsConvertedFirstAndThenUpgraded) {
     ASSERT_GE(lines.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(lines.back(), "Установлен Service Pack 00.07");
-    EXPECT_FALSE(platform::fileExists(engine::fileSorvin));
+    EXPECT_FALSE(platform::fileExists(engine::slotPath(engine::Slot::Sorvin)));
 }
 
 TEST_F(UpgradeRunTest, AFailedConversionEndsTheRun) {
     build(run_testing::stampedSpec({7, 12, 4}));
 
-    run::UpgradeRun upgrade(fakePacks({0}), hooks());
+    run::UpgradeRun upgrade(session, fakePacks({0}), hooks());
     EXPECT_EQ(upgrade.installPacks(7), RunOutcome::ConversionFailed);
 
     EXPECT_EQ(ran, (std::vector<int>{0}));
@@ -244,16 +243,16 @@ TEST_F(UpgradeRunTest, AFailedConversionEndsTheRun) {
 TEST_F(UpgradeRunTest, AConversionThatLeavesNoReadableStampEndsTheRun) {
     build(run_testing::stampedSpec({7, 12, 4}));
     auto packs = fakePacks();
-    packs[0].wrapper = [this] {
+    packs[0].wrapper = [this](engine::Session&) {
         ran.push_back(0);
         for (const auto& path : installation->layout().databases) {
             std::remove(path.c_str());
         }
-        engine::inc_KolvoStep(30);
-        return true;
+        platform::ui().overallGaugeAdd(30);
+        return engine::PackResult{.installed = true, .firstFailure = {}, .KolvoStep = 30};
     };
 
-    run::UpgradeRun upgrade(packs, hooks());
+    run::UpgradeRun upgrade(session, packs, hooks());
     EXPECT_EQ(upgrade.installPacks(7), RunOutcome::StampsUnreadable);
 
     EXPECT_EQ(ran, (std::vector<int>{0}));
@@ -268,7 +267,7 @@ TEST_F(UpgradeRunTest, AConversionThatLeavesNoReadableStampEndsTheRun) {
 TEST_F(UpgradeRunTest, ConversionNeedsOnlyOneReadableDatabase) {
     build(run_testing::stampedSpec({7, 12, 4}));
     auto packs = fakePacks();
-    packs[0].wrapper = [this] {
+    packs[0].wrapper = [this](engine::Session&) {
         ran.push_back(0);
         for (const auto& path : installation->layout().databases) {
             if (path != kvSetting.KVFile.FilePellix) {
@@ -276,11 +275,11 @@ TEST_F(UpgradeRunTest, ConversionNeedsOnlyOneReadableDatabase) {
             }
         }
         stampEverywhere(8, 0, 0);
-        engine::inc_KolvoStep(30);
-        return true;
+        platform::ui().overallGaugeAdd(30);
+        return engine::PackResult{.installed = true, .firstFailure = {}, .KolvoStep = 30};
     };
 
-    run::UpgradeRun upgrade(packs, hooks());
+    run::UpgradeRun upgrade(session, packs, hooks());
     EXPECT_EQ(upgrade.installPacks(7), RunOutcome::Installed);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
@@ -291,17 +290,17 @@ TEST_F(UpgradeRunTest, AfterPack3TheSorvinFileAndTheTemporaryOrderFilesGo) {
     auto packs = fakePacks();
     // Made during the pack, after the module of the last reading removed its own.
     const auto plainPack3 = packs[3].wrapper;
-    packs[3].wrapper = [&, plainPack3] {
+    packs[3].wrapper = [&, plainPack3](engine::Session& session) {
         for (const auto& path : {file.FileOrdersTMP, file.FileOrdersTMP2}) {
             platform::replaceFileContents(path, "x");
         }
-        return plainPack3();
+        return plainPack3(session);
     };
 
-    run::UpgradeRun upgrade(packs, hooks());
+    run::UpgradeRun upgrade(session, packs, hooks());
     ASSERT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
 
-    EXPECT_FALSE(platform::fileExists(engine::fileSorvin));
+    EXPECT_FALSE(platform::fileExists(engine::slotPath(engine::Slot::Sorvin)));
     EXPECT_FALSE(platform::fileExists(file.FileOrdersTMP));
     EXPECT_FALSE(platform::fileExists(file.FileOrdersTMP2));
     EXPECT_FALSE(platform::fileExists(file.FileOrdersTMP3));
@@ -316,7 +315,7 @@ TEST_F(UpgradeRunTest, AfterPack3TheSorvinFileAndTheTemporaryOrderFilesGo) {
 TEST_F(UpgradeRunTest, WithoutASorvinFileNothingIsRemoved) {
     build(run_testing::stampedSpec({8, 0, 2}, {}, {"Sorvin"}));
 
-    run::UpgradeRun upgrade(fakePacks(), hooks());
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
     ASSERT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
 
     EXPECT_EQ(ran, (std::vector<int>{3, 4, 5, 6, 7}));
@@ -329,12 +328,12 @@ TEST_F(UpgradeRunTest, WithoutASorvinFileNothingIsRemoved) {
 TEST_F(UpgradeRunTest, AnErrorInAPackReachesTheCaller) {
     build(run_testing::stampedSpec({8, 0, 5}));
     auto packs = fakePacks();
-    packs[6].wrapper = [this]() -> bool {
+    packs[6].wrapper = [this](engine::Session&) -> engine::PackResult {
         ran.push_back(6);
         throw std::runtime_error("pack body failed");
     };
 
-    run::UpgradeRun upgrade(packs, hooks());
+    run::UpgradeRun upgrade(session, packs, hooks());
     EXPECT_THROW(upgrade.installPacks(8), std::runtime_error);
     EXPECT_EQ(ran, (std::vector<int>{6}));
     EXPECT_TRUE(ui.messages.empty());
@@ -344,9 +343,11 @@ TEST_F(UpgradeRunTest, AnErrorInAPackReachesTheCaller) {
 TEST_F(UpgradeRunTest, AnUnexpectedErrorIsRecordedWithItsCause) {
     build(run_testing::stampedSpec({8, 0, 5}));
     auto packs = fakePacks();
-    packs[6].wrapper = []() -> bool { throw std::invalid_argument("'KOD;X' is not a plain SQL name"); };
+    packs[6].wrapper = [](engine::Session&) -> engine::PackResult {
+        throw std::invalid_argument("'KOD;X' is not a plain SQL name");
+    };
 
-    const auto result = run::runInstallation(8, {}, packs, hooks());
+    const auto result = run::runInstallation(session, 8, {}, packs, hooks());
     EXPECT_EQ(result, run::InstallationResult::Error);
     std::string text;
     ASSERT_TRUE(platform::readWholeFile(kvSetting.KVFile.FileRegister, text));
@@ -364,7 +365,7 @@ TEST_F(UpgradeRunTest, AnUnexpectedErrorIsRecordedWithItsCause) {
 TEST_F(UpgradeRunTest, AnEventLogEntryOpensTheRun) {
     build(run_testing::stampedSpec({8, 0, 7}));
 
-    run::UpgradeRun upgrade(fakePacks(), hooks());
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
     ASSERT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
 
     std::string text;

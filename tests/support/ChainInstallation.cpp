@@ -1,6 +1,7 @@
 #include "support/ChainInstallation.h"
 
-#include "engine/EngineState.h"
+#include "engine/DatabaseSlots.h"
+#include "engine/RunContext.h"
 #include "environment/FileProcedures.h"
 #include "environment/KvSetting.h"
 #include "packs/PackWrappers.h"
@@ -53,9 +54,10 @@ std::string takeSnapshot(int throughPack) {
     ScriptedUserInterface ui;
     TestInstallation source;
     pointEngineAt(source);
+    engine::Session session;
     const auto packs = packs::allPacks();
     for (int n = 1; n <= throughPack; ++n) {
-        if (!packs.at(static_cast<size_t>(n)).wrapper()) {
+        if (!packs.at(static_cast<size_t>(n)).wrapper(session).installed) {
             std::string said;
             for (const auto& message : ui.messages) {
                 said += "\n" + message;
@@ -64,7 +66,7 @@ std::string takeSnapshot(int throughPack) {
                                      " failed on the test installation:" + said);
         }
         if (n == 3) {
-            environment::fw_DeleteFile(engine::fileSorvin);
+            environment::fw_DeleteFile(engine::slotPath(engine::Slot::Sorvin));
         }
     }
     for (const auto& name : databaseNames()) {
@@ -82,8 +84,6 @@ std::string takeSnapshot(int throughPack) {
 } // namespace
 
 void pointEngineAt(const TestInstallation& installation) {
-    engine::KolvoStep = 0;
-    engine::fileSorvin = installation.layout().kalver800 + "Sorvin.fdb";
     environment::kvSetting.KVFile.FileOrdersServer = installation.database("OrdersServer");
 }
 

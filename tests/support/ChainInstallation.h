@@ -20,8 +20,7 @@ private:
     std::unique_ptr<TestInstallation> m_installation;
 };
 
-// Points the engine at an installation's databases as the wizard does: the
-// Sorvin path, the server Orders database, the step counter at 0.
+// Points the engine at an installation's server Orders database, as the pre-flight finds it.
 void pointEngineAt(const TestInstallation& installation);
 
 } // namespace testing_support

@@ -2,7 +2,6 @@
 
 #include "ui_FormUpgrade1.h"
 
-#include "engine/EngineState.h"
 #include "engine/PackFrame.h"
 #include "engine/ReadingWrappers.h"
 #include "environment/AliasFile.h"
@@ -79,7 +78,6 @@ class WizardTest : public ::testing::Test {
 protected:
     void build(tools::InstallationSpec spec) {
         installation = std::make_unique<testing_support::TestInstallation>(spec);
-        engine::FirebirdVersion = 0;
         environment::Files712 = {};
         ASSERT_TRUE(environment::control_UpgradeFiles(installation->preFlightEnvironment()));
     }
@@ -106,14 +104,14 @@ protected:
         for (auto& pack : packs) {
             const int number = pack.number;
             const int weight = pack.weight;
-            pack.wrapper = [this, number, weight, failing] {
+            pack.wrapper = [this, number, weight, failing](engine::Session&) {
                 ran.push_back(number);
                 if (number == failing) {
-                    return false;
+                    return engine::PackResult{};
                 }
                 stampAll(number);
-                engine::inc_KolvoStep(weight);
-                return true;
+                platform::ui().overallGaugeAdd(weight);
+                return engine::PackResult{.installed = true, .firstFailure = {}, .KolvoStep = weight};
             };
         }
         return packs;
@@ -168,6 +166,7 @@ protected:
     }
 
     std::unique_ptr<testing_support::TestInstallation> installation;
+    engine::Session session;
     std::unique_ptr<TFormUpgrade1> form;
     std::shared_ptr<AnsweredBoxes> boxes = std::make_shared<AnsweredBoxes>();
     std::function<void(int milliseconds)> onPause;
@@ -275,9 +274,9 @@ TEST_F(WizardTest, A712SetIsCopiedConvertedAndUpgradedTo807) {
     EXPECT_TRUE(log.contains(QStringLiteral("889-889"))) << log.join('\n').toStdString();
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join('\n').toStdString();
     int v = 0, sp = 0, bb = -1;
-    ASSERT_TRUE(engine::dm_read_VersionServicePackBuild(kvSetting.KVFile.FileSystem, v, sp, bb));
+    ASSERT_TRUE(engine::dm_read_VersionServicePackBuild(session, kvSetting.KVFile.FileSystem, v, sp, bb));
     EXPECT_EQ(std::tie(v, sp, bb), std::make_tuple(8, 0, 7));
-    EXPECT_FALSE(platform::fileExists(engine::fileSorvin));
+    EXPECT_FALSE(platform::fileExists(engine::slotPath(engine::Slot::Sorvin)));
     EXPECT_FALSE(run::readMarker().has_value());
 }
 
@@ -316,7 +315,7 @@ TEST_F(WizardTest, AFailedPackOffersTheRestoreAndYesPutsEveryDatabaseBack) {
     EXPECT_TRUE(boxes->texts[2].startsWith("Базы данных восстановлены из резервной копии"));
     // Yes puts every database back as it was before the run: the copied 7.12 files.
     int v = 0, sp = 0, bb = -1;
-    ASSERT_TRUE(engine::dm_read_VersionServicePackBuild(kvSetting.KVFile.FileSystem, v, sp, bb));
+    ASSERT_TRUE(engine::dm_read_VersionServicePackBuild(session, kvSetting.KVFile.FileSystem, v, sp, bb));
     EXPECT_EQ(std::tie(v, sp, bb), std::make_tuple(7, 12, 4));
     EXPECT_FALSE(run::readMarker().has_value());
 }
@@ -340,7 +339,7 @@ TEST_F(WizardTest, TheWindowStaysUnderARunAndClosesAfterIt) {
     auto packs = fakePacks();
     // Pack 8.00.03 has a long step whose inner gauge lets the window's events run.
     const auto stampOnly = packs[3].wrapper;
-    packs[3].wrapper = [this, stampOnly] {
+    packs[3].wrapper = [this, stampOnly](engine::Session& run) {
         bool asked = false;
         QMetaObject::invokeMethod(
             form.get(),
@@ -358,7 +357,7 @@ TEST_F(WizardTest, TheWindowStaysUnderARunAndClosesAfterIt) {
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(form->ui().Button2->isEnabled());
         EXPECT_EQ(closings(), 0);
-        return stampOnly();
+        return stampOnly(run);
     };
     makeForm(std::move(packs));
     runThroughThePages();

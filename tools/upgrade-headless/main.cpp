@@ -220,7 +220,8 @@ int upgrade(const headless::CommandLine& line) {
     }
     engine::Session session;
     environment::TProgramInfo UpgradeInfo;
-    const run::DetectedState state = run::detectState(session, UpgradeInfo);
+    // Whether to restore or go on was said on the command line.
+    const run::DetectedState state = run::detectState(session, UpgradeInfo, run::UnfinishedRun::GoOn);
     if (!state.ready) {
         for (const auto& verdict : state.lines) {
             std::cerr << verdict << std::endl;

@@ -468,7 +468,7 @@ void Statement::bind(const std::vector<SqlValue>& params) {
 }
 
 void Statement::execute(const std::vector<SqlValue>& params) {
-    if (platform::writeFaultDue()) {
+    if (platform::writeFaultDue(m_transaction.connection().path(), m_text)) {
         throw FbError("I/O error during \"write\" operation\n-No space left on device",
                       {isc_io_error, isc_io_write_err}, "08001", ENOSPC);
     }
