@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Ends upgrade-headless without any clean-up at step boundaries of a run on a 7.12 installation
 # (the conversion copy, the backup, every step of each pack, the journal walks), starts it again,
-# and checks what the second start leaves: every database equal to the uninterrupted run's
-# (times and generated GUIDs aside), or, after the offered restore, every database equal byte
-# for byte to its copy in the backup taken before the first change.
+# and checks what the second start leaves. When the run left its marker, both ways it offers are
+# tried on the same interrupted installation: the restore, after which every database equals byte
+# for byte its copy in the backup taken before the first change, and going on without restoring
+# (run --resume), which must end installed with every database equal to the uninterrupted run's
+# (times, generated GUIDs and the journal's rows aside: 8.00.07 runs again on a set it finished, and
+# journals itself again). Without a marker the second start simply runs, to the same end.
 #
 #   bench/kill-every-step.sh [--bin FOLDER] [--stride S] [--at N,M,...] [--spread] [--jobs J]
 #
@@ -70,13 +73,13 @@ headless() {
         . "$worker/env"
         export XDG_RUNTIME_DIR="$worker/runtime"
         "$bin/upgrade-headless" "$@"
-    ) >>"$worker/run.log" 2>&1
+    ) </dev/null >>"$worker/run.log" 2>&1
 }
 
 dump_all() {
     for database in "$1/inst/Data/Kalver800/"*.fdb; do
         echo "== ${database##*/}"
-        "$bin/db-dump" "$database"
+        "$bin/db-dump" --journal-aside "$database"
     done
 }
 
@@ -137,6 +140,8 @@ try_boundary() {
     local marker="$worker/inst/Data/zuruzod-upgrade-run.txt"
     if [ -f "$marker" ]; then
         cp "$marker" "$worker/marker.kept"
+        rm -rf "$worker/interrupted"
+        cp -a "$worker/inst" "$worker/interrupted"
         status=0
         headless "$worker" --restore || status=$?
         ok=1
@@ -146,19 +151,29 @@ try_boundary() {
             cmp -s "$database" "$copy" || ok=0
         done < <(tail -n +2 "$worker/marker.kept")
         [ ! -f "$marker" ] || ok=0
-        outcome="restored"
+        local restoreStatus=$status
+        # The same interrupted installation, gone on from without restoring.
+        rm -rf "$worker/inst"
+        mv "$worker/interrupted" "$worker/inst"
+        status=0
+        headless "$worker" --resume || status=$?
+        dump_all "$worker" >"$worker/second"
+        if [ "$status" -ne 0 ] || [ -f "$marker" ] || ! diff -q "$work/reference" "$worker/second" >/dev/null; then
+            ok=0
+        fi
+        outcome="restored ($restoreStatus) and went on ($status)"
     else
         status=0
         headless "$worker" || status=$?
         dump_all "$worker" >"$worker/second"
         ok=0
         [ "$status" -eq 0 ] && diff -q "$work/reference" "$worker/second" >/dev/null && ok=1
-        outcome="finished"
+        outcome="finished ($status)"
     fi
     if [ "$ok" -eq 1 ]; then
         echo "boundary $n ($(place_of "$n")): $outcome, held"
     else
-        echo "boundary $n ($(place_of "$n")): $outcome, FAILED (second start $status)"
+        echo "boundary $n ($(place_of "$n")): $outcome, FAILED"
     fi
 }
 

@@ -91,6 +91,7 @@ void offerInterruptedRunRestore(DetectedState& state, UnfinishedRun unfinished) 
         !platform::ui().askYesNo("Предыдущая установка обновлений не завершена.\rВосстановить все базы данных из "
                                  "резервной копии?\r\r" +
                                  point->folder)) {
+        state.lines.push_back("Установка продолжится с места остановки, резервная копия сохраняется");
         state.lines.push_back("");
         return;
     }

@@ -444,6 +444,64 @@ TEST_F(HeadlessRunnerTest, AFailedRunIsRestoredOnlyWithTheOptionAndUntilThenNoth
     EXPECT_EQ(stampOf(installation->database("Base")), std::make_tuple(7, 12, 4));
 }
 
+// The backup folders of runs on the installation.
+size_t backupFolders(const tools::InstallationLayout& layout) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(layout.dataRoot)) {
+        count += entry.path().filename().string().starts_with("zuruzod-backup-") ? 1 : 0;
+    }
+    return count;
+}
+
+// Going on without restoring is an option of its own: the run goes on from where the failed one
+// stopped, as often as it takes, and keeps the backup taken before the first of them.
+TEST_F(HeadlessRunnerTest, AFailedRunGoesOnWithResumeAndKeepsTheBackupOfBeforeIt) {
+    build(run_testing::set712InVersion8Folder());
+    // A view holding a table keeps 8.00.01 from dropping it, half-way through the Base database's part.
+    tools::runScript(installation->database("Base"), 12, "CREATE VIEW HOLDS_TABLE AS SELECT NumberMain FROM SET_WWW;");
+
+    const ChildResult failed = run();
+    EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+    EXPECT_NE(failed.err.find("upgrade-headless --resume"), std::string::npos) << failed.err;
+    const std::optional<run::RestorePoint> point = run::readMarker();
+    ASSERT_TRUE(point.has_value());
+
+    const ChildResult refused = run();
+    EXPECT_EQ(refused.status, 2) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("upgrade-headless --resume"), std::string::npos) << refused.err;
+    EXPECT_EQ(run("--restore --resume").status, 2);
+
+    const ChildResult stillHeld = run("--resume");
+    EXPECT_EQ(stillHeld.status, 1) << stillHeld.out << stillHeld.err;
+    ASSERT_TRUE(run::readMarker().has_value());
+    EXPECT_EQ(run::readMarker()->folder, point->folder);
+    EXPECT_EQ(backupFolders(installation->layout()), 1u);
+
+    tools::runScript(installation->database("Base"), 12, "DROP VIEW HOLDS_TABLE;");
+    const ChildResult finished = run("--resume");
+    EXPECT_EQ(finished.status, 0) << finished.out << finished.err;
+    EXPECT_NE(
+        finished.out.find("Установка продолжается после незавершённой; резервная копия баз данных: " + point->folder),
+        std::string::npos)
+        << finished.out;
+    EXPECT_NE(finished.out.find("Обновление версии 8.00 успешно завершено"), std::string::npos) << finished.out;
+    EXPECT_FALSE(run::readMarker().has_value());
+    EXPECT_EQ(backupFolders(installation->layout()), 1u);
+    for (const auto& name : tools::databaseNames(tools::Release::V8)) {
+        if (name != "Sorvin") {
+            EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 7)) << name;
+        }
+    }
+    // The backup is the set as it was before the first run: the copied 7.12 files.
+    for (const auto& [database, copy] : point->files) {
+        EXPECT_EQ(stampOf(copy), std::make_tuple(7, 12, 4)) << copy;
+    }
+
+    const ChildResult nothingLeft = run("--resume");
+    EXPECT_EQ(nothingLeft.status, 2) << nothingLeft.out << nothingLeft.err;
+    EXPECT_NE(nothingLeft.err.find("Nothing to go on from"), std::string::npos) << nothingLeft.err;
+}
+
 TEST_F(HeadlessRunnerTest, SigtermStopsTheRunAtAStepBoundaryWithItsOwnStatus) {
     build(run_testing::set712InVersion8Folder());
     const auto& layout = installation->layout();

@@ -178,6 +178,8 @@ TEST(StateDetection, AnUnfinishedRunIsNamedAndItsRestoreOfferedFirst) {
         ASSERT_FALSE(ui.questions.empty());
         EXPECT_NE(ui.questions[0].find(point->folder), std::string::npos);
         EXPECT_EQ(run::readMarker().has_value(), !restore);
+        EXPECT_EQ(state.lines[2], restore ? "Базы данных восстановлены из резервной копии"
+                                          : "Установка продолжится с места остановки, резервная копия сохраняется");
         EXPECT_EQ(std::get<2>(run_testing::stampOf(installation.database("Base"))), restore ? 1 : 2);
         EXPECT_EQ(state.minima.MinBuild, 1);
     }

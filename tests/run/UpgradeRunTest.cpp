@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -94,13 +96,16 @@ protected:
     size_t ranAtPicture = 0;
 };
 
+// When the Sorvin file goes: once it has been through 8.00.03, which moves its catalogue into the
+// Base database, after that pack, or at the start of a run that finds it past 8.0.2 already.
+enum class SorvinFile { RemovedAfterPack3, RemovedAtStart };
+
 struct StampCase {
     const char* name;
     tools::Stamp everywhere;
     std::map<std::string, tools::Stamp> stampOf;
     std::vector<int> ran;
-    // 8.00.03 moves the catalogue, and the file goes, only from a Sorvin database at 8.0.2.
-    bool sorvinRemoved;
+    SorvinFile sorvin;
 };
 
 void PrintTo(const StampCase& c, std::ostream* os) {
@@ -125,7 +130,11 @@ TEST_P(PackChoice, RunsThePacksTheLowestStampCallsForAndPassesOverTheRest) {
     EXPECT_EQ(upgrade.c(), 0);
     EXPECT_EQ(upgrade.vbb(), 7);
 
+    const std::vector<std::string> removal = {" Удаление: Sorvin.fdb", " Удалён: Sorvin.fdb"};
     std::vector<std::string> labels = {" Service Pack 00.00"};
+    if (c.sorvin == SorvinFile::RemovedAtStart) {
+        labels.insert(labels.end(), removal.begin(), removal.end());
+    }
     std::vector<std::string> lines = {"Установка обновлений:"};
     for (int n = 1; n <= 7; ++n) {
         const std::string NN = "0" + std::to_string(n);
@@ -134,32 +143,67 @@ TEST_P(PackChoice, RunsThePacksTheLowestStampCallsForAndPassesOverTheRest) {
             continue;
         }
         labels.push_back(" Установка Service Pack 00." + NN);
-        if (n == 3 && c.sorvinRemoved) {
-            labels.push_back(" Удаление: Sorvin.fdb");
-            labels.push_back(" Удалён: Sorvin.fdb");
+        if (n == 3 && c.sorvin == SorvinFile::RemovedAfterPack3) {
+            labels.insert(labels.end(), removal.begin(), removal.end());
         }
         lines.push_back("Начало установки Service Pack 00." + NN);
         lines.push_back("Установлен Service Pack 00." + NN);
     }
     EXPECT_EQ(ui.labels, labels);
     EXPECT_EQ(log(), lines);
-    EXPECT_EQ(platform::fileExists(engine::slotPath(engine::Slot::Sorvin)), !c.sorvinRemoved);
+    EXPECT_FALSE(platform::fileExists(engine::slotPath(engine::Slot::Sorvin)));
     EXPECT_EQ(stampOf(kvSetting.KVFile.FileBase), std::make_tuple(8, 0, 7));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stamps, PackChoice,
     ::testing::Values(
-        StampCase{"AllAt800", {8, 0, 0}, {}, {1, 2, 3, 4, 5, 6, 7}, true},
-        StampCase{"AllAt804", {8, 0, 4}, {}, {5, 6, 7}, false}, StampCase{"AllAt807", {8, 0, 7}, {}, {7}, false},
+        StampCase{"AllAt800", {8, 0, 0}, {}, {1, 2, 3, 4, 5, 6, 7}, SorvinFile::RemovedAfterPack3},
+        // A Sorvin file past 8.0.2, left by a run that failed after 8.00.03 moved its catalogue,
+        // would keep the lowest stamp below the packs ahead, which never visit it.
+        StampCase{"AllAt804", {8, 0, 4}, {}, {5, 6, 7}, SorvinFile::RemovedAtStart},
+        StampCase{"AllAt807", {8, 0, 7}, {}, {7}, SorvinFile::RemovedAtStart},
         // The lowest Build decides; pack 3 brings everything to 8.0.3 and the rest follow.
-        // The Sorvin database at 8.0.5 is passed over by pack 3 and its file kept.
-        StampCase{"OneAt802OthersAt805", {8, 0, 5}, {{"Orders", {8, 0, 2}}}, {3, 4, 5, 6, 7}, false},
         StampCase{
-            "OneAt802WithSorvin", {8, 0, 5}, {{"Orders", {8, 0, 2}}, {"Sorvin", {8, 0, 2}}}, {3, 4, 5, 6, 7}, true},
+            "OneAt802OthersAt805", {8, 0, 5}, {{"Orders", {8, 0, 2}}}, {3, 4, 5, 6, 7}, SorvinFile::RemovedAtStart},
+        StampCase{"OneAt802WithSorvin",
+                  {8, 0, 5},
+                  {{"Orders", {8, 0, 2}}, {"Sorvin", {8, 0, 2}}},
+                  {3, 4, 5, 6, 7},
+                  SorvinFile::RemovedAfterPack3},
         // The stamp of one database decides: 8.1.0 beside 8.0.6 gives 8.0.6.
-        StampCase{"OneAt810OthersAt806", {8, 0, 6}, {{"Config", {8, 1, 0}}}, {7}, false}),
+        StampCase{"OneAt810OthersAt806", {8, 0, 6}, {{"Config", {8, 1, 0}}}, {7}, SorvinFile::RemovedAtStart}),
     [](const ::testing::TestParamInfo<StampCase>& param) { return std::string(param.param.name); });
+
+// A run that finds the marker of an unfinished one (the window asked, and the restore was declined)
+// goes on from it: no new backup over the half-changed databases, the marker kept until the run is
+// installed, so that until then the restore gives back the set as it was before the first run.
+TEST_F(UpgradeRunTest, ARunAfterAnUnfinishedOneGoesOnWithItsBackup) {
+    build(run_testing::stampedSpec({8, 0, 1}));
+    const std::optional<run::RestorePoint> point = run::makeRestorePoint();
+    ASSERT_TRUE(point.has_value());
+    tools::runScript(installation->database("Base"), 12, "UPDATE kv_Setting SET Build = 2;");
+
+    ui.answers = {false};
+    EXPECT_EQ(run::runInstallation(session, 8, {}, fakePacks({4}), hooks()), run::InstallationResult::PacksFailed);
+    ASSERT_TRUE(run::readMarker().has_value());
+    EXPECT_EQ(run::readMarker()->folder, point->folder);
+    EXPECT_EQ(run::readMarker()->files, point->files);
+
+    ran.clear();
+    EXPECT_EQ(run::runInstallation(session, 8, {}, fakePacks(), hooks()), run::InstallationResult::Installed);
+    EXPECT_EQ(ran, (std::vector<int>{4, 5, 6, 7}));
+    const auto lines = log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Установка продолжается после незавершённой; резервная копия баз данных: " + point->folder),
+              lines.end());
+    EXPECT_FALSE(run::readMarker().has_value());
+    size_t backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(installation->layout().dataRoot)) {
+        backups += entry.path().filename().string().starts_with("zuruzod-backup-") ? 1 : 0;
+    }
+    EXPECT_EQ(backups, 1u);
+}
 
 TEST_F(UpgradeRunTest, RunLogLinesCarryTheTimeOfDay) {
     build(run_testing::stampedSpec({8, 0, 4}));
@@ -290,11 +334,11 @@ TEST_F(UpgradeRunTest, AfterPack3TheSorvinFileAndTheTemporaryOrderFilesGo) {
     auto packs = fakePacks();
     // Made during the pack, after the module of the last reading removed its own.
     const auto plainPack3 = packs[3].wrapper;
-    packs[3].wrapper = [&, plainPack3](engine::Session& session) {
+    packs[3].wrapper = [&, plainPack3](engine::Session& run) {
         for (const auto& path : {file.FileOrdersTMP, file.FileOrdersTMP2}) {
             platform::replaceFileContents(path, "x");
         }
-        return plainPack3(session);
+        return plainPack3(run);
     };
 
     run::UpgradeRun upgrade(session, packs, hooks());
