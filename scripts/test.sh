@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test, with a Firebird server for the server tests;
-# then gives each fuzz target a few seconds (scripts/fuzz.sh), any finding failing the run.
+# then gives each fuzz target a few seconds (scripts/fuzz.sh), any finding failing the run; then
+# cross-builds for Windows and runs the Windows tests under Wine (scripts/build-windows.sh,
+# scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh
@@ -26,3 +28,5 @@ else
 fi
 ctest --test-dir build --output-on-failure -j 2
 scripts/fuzz.sh 5
+scripts/build-windows.sh
+scripts/test-windows.sh

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/Picture.h"
+#include "engine/firebird/FbStatus.h"
 #include "environment/DataBaseFiles.h"
 #include "environment/EventLog.h"
 #include "environment/FileProcedures.h"
@@ -33,9 +34,8 @@ std::string withoutTrailingSeparators(std::string folder) {
 std::string canonicalFolder(const std::string& folder) {
     const std::string bare = withoutTrailingSeparators(folder);
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(bare, error);
-    return withoutTrailingSeparators(error ? std::filesystem::path(bare).lexically_normal().string()
-                                           : resolved.string());
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(platform::pathOf(bare), error);
+    return withoutTrailingSeparators(platform::textOf(error ? platform::pathOf(bare).lexically_normal() : resolved));
 }
 
 } // namespace
@@ -52,11 +52,11 @@ bool claimProgramInstance() {
 }
 
 bool trellanProgramRunning() {
-    return platform::NamedLock::isHeldElsewhere(kTrellanName);
+    return platform::suiteProgramRunning(kTrellanName);
 }
 
 std::string runningProgramFolder() {
-    return platform::withSeparator(std::filesystem::path(platform::executablePath()).parent_path().string());
+    return platform::withSeparator(platform::textOf(platform::pathOf(platform::executablePath()).parent_path()));
 }
 
 std::unique_ptr<QWidget> createUpgradeWizard(run::RunHooks hooks) {
@@ -71,7 +71,7 @@ bool sameFolder(const std::string& first, const std::string& second) {
     if (first.empty() || second.empty()) {
         return false;
     }
-    return canonicalFolder(first) == canonicalFolder(second);
+    return platform::sameFileName(canonicalFolder(first), canonicalFolder(second));
 }
 
 StartUp::StartUp(StartUpSeams seams) : m_seams(std::move(seams)) {}
@@ -93,6 +93,9 @@ int StartUp::run() {
     environment::fw_Write_Register(0);
     detectTrellan();
     if (!environment::read_DataBaseFiles()) {
+        return kStartUpEnded;
+    }
+    if (!controlFirebirdClient()) {
         return kStartUpEnded;
     }
     if (!claimInstallation()) {
@@ -129,6 +132,16 @@ bool StartUp::claimInstallation() {
         return true;
     }
     platform::ui().showMessage("Upgrade уже запущен");
+    return false;
+}
+
+// Without a client every database would read as damaged; the user learns once where it was looked for.
+bool StartUp::controlFirebirdClient() {
+    const std::string missing = engine::fb::clientProblem();
+    if (missing.empty()) {
+        return true;
+    }
+    platform::ui().showMessage("Не найден клиент Firebird (fbclient.dll)\r\r" + missing);
     return false;
 }
 

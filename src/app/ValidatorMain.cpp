@@ -3,32 +3,19 @@
 // The program runs it as a child it can end: Firebird's validation can hang for good on damage.
 #include "engine/DatabaseValidation.h"
 
+#include "platform/ChildProcess.h"
+#include "platform/Console.h"
+
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <poll.h>
 #include <string>
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <vector>
 
-namespace {
-
-// The program reads the answer from the other end of the output. With that end closed it died
-// before the death signal was asked for, and a process other than init (a session's subreaper)
-// may have taken this one over, so the parent's id proves nothing.
-bool programGone() {
-    pollfd output{STDOUT_FILENO, 0, 0};
-    return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    const platform::Utf8Arguments utf8(argc, argv);
     // A validator that outlived a killed program would hold the database for good.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (programGone()) {
+    if (!platform::endWithStarter()) {
         return 1;
     }
     // The path comes in the character set of the program's locale, which it passes on.

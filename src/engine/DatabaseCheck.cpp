@@ -5,8 +5,7 @@
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/Query.h"
 #include "engine/firebird/Transaction.h"
-
-#include <unistd.h>
+#include "platform/FileSystem.h"
 
 namespace engine {
 
@@ -32,7 +31,7 @@ std::string databaseProblem(const std::string& path) {
     }
     // Embedded, Firebird attaches a file it may not write and fails only at the first change;
     // a server writes the file with rights of its own.
-    if (embedded && ::access(path.c_str(), R_OK | W_OK) != 0) {
+    if (embedded && !platform::canReadAndWrite(path)) {
         return fb::describeKind(fb::FailureKind::NoPermission);
     }
     return {};

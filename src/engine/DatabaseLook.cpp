@@ -8,42 +8,20 @@
 #include "engine/firebird/Transaction.h"
 #include "platform/FileSystem.h"
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
-#include <sys/file.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Firebird's engine locks a file it has open with flock, exclusively; a shared lock
-// that cannot be had means another process has it open.
-bool heldByAnotherProcess(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
-
 // A folder of its own in the temporary folder, removed with everything in it when it goes.
 class PrivateFolder {
 public:
-    PrivateFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zuruzod-look-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "cannot make a folder in the temporary folder");
-        }
-        m_path = pattern;
-    }
+    PrivateFolder() : m_path(platform::pathOf(platform::makeTemporaryFolder("zuruzod-look-"))) {}
     ~PrivateFolder() {
         std::error_code ignored;
         fs::remove_all(m_path, ignored);
@@ -102,14 +80,14 @@ DatabaseLook lookAtDatabase(const std::string& path) {
     if (!look.present) {
         return look;
     }
-    look.heldElsewhere = heldByAnotherProcess(path);
+    look.heldElsewhere = platform::heldByAnotherProcess(path);
     std::optional<PrivateFolder> folder;
     std::string read = path;
     if (!look.heldElsewhere) {
         try {
             folder.emplace();
-            read = (folder->path() / fs::path(path).filename()).string();
-            fs::copy_file(path, read);
+            read = platform::textOf(folder->path() / platform::pathOf(path).filename());
+            fs::copy_file(platform::pathOf(path), platform::pathOf(read));
         } catch (const std::exception& error) {
             look.copyFailed = true;
             look.problem = "no private copy to read could be made in the temporary folder (" +

@@ -30,8 +30,8 @@ constexpr OutcomeWord kOutcomeWords[] = {{Outcome::Valid, "valid"},
                                          {Outcome::Unfinished, "unfinished"}};
 
 std::string validatorPath() {
-    const std::filesystem::path self = platform::executablePath();
-    return (self.parent_path() / kValidatorName).string();
+    const std::filesystem::path self = platform::pathOf(platform::executablePath());
+    return platform::textOf(self.parent_path() / kValidatorName);
 }
 
 // A minute, and a second more for every 16 MiB: validation reads some 400 MiB a second from the
@@ -80,7 +80,8 @@ Validation fromChild(const std::string& path, const platform::ChildEnding& endin
     case Kind::Signalled:
         return {path,
                 Outcome::Unfinished,
-                {"проверка прервана сигналом " + std::to_string(ending.code) + " (" + strsignal(ending.code) + ")"}};
+                {"проверка прервана сигналом " + std::to_string(ending.code) + " (" +
+                 platform::signalText(ending.code) + ")"}};
     case Kind::TimedOut:
         return {path, Outcome::Unfinished, {"проверка не закончилась за " + std::to_string(limit.count()) + " с"}};
     case Kind::GivenUp:
@@ -90,7 +91,7 @@ Validation fromChild(const std::string& path, const platform::ChildEnding& endin
     }
     return {path,
             Outcome::NotChecked,
-            {"программа проверки не запускается: " + validatorPath() + ": " + std::strerror(ending.code)}};
+            {"программа проверки не запускается: " + validatorPath() + ": " + platform::startFailureText(ending.code)}};
 }
 
 } // namespace

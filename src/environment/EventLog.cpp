@@ -21,7 +21,7 @@ std::string paddedCode(int nError) {
 }
 
 void appendToLog(const std::string& file, const std::string& text) {
-    std::FILE* log = std::fopen(file.c_str(), "ab");
+    std::FILE* log = platform::openFile(file, "ab");
     if (!log) {
         throw std::runtime_error("cannot open the event log " + file);
     }

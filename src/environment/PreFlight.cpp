@@ -3,6 +3,7 @@
 #include "environment/AliasFile.h"
 #include "environment/EventLog.h"
 #include "environment/KvSetting.h"
+#include "platform/Administrator.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/UserInterface.h"
@@ -11,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#include <unistd.h>
 
 namespace environment {
 
@@ -196,7 +195,7 @@ std::string read_AliasOrders7(const PreFlightEnvironment& machine) {
 }
 
 bool control_Admin() {
-    return ::geteuid() == 0;
+    return platform::userIsAdministrator();
 }
 
 } // namespace environment

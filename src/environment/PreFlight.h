@@ -32,14 +32,18 @@ struct TFiles712 {
 
 extern TFiles712 Files712;
 
-// The current user may change the server's alias file: the process runs as root.
+// The current user may change the server's alias file: an administrator on Windows, root elsewhere.
 bool control_Admin();
 
 // What the pre-flight asks of the machine it runs on; tests answer for a machine of their own.
 struct PreFlightEnvironment {
     // Where the 7.12 server keeps its alias file when it is installed in its usual place;
     // looked at before the one that the 7.00 settings name.
+#ifdef _WIN32
+    std::string fixedAliasFile712 = "C:\\Program Files\\Firebird\\Firebird_2_5\\aliases.conf";
+#else
     std::string fixedAliasFile712 = "/etc/firebird/2.5/aliases.conf";
+#endif
     // Whether the user may change the server's alias file; asked only when it is to be changed.
     std::function<bool()> admin = control_Admin;
     // A look that changes nothing: the version-8 Orders alias that a conversion would add to the

@@ -1,12 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace platform {
 
 // The platform's folder separator, with which every folder value ends.
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
 inline constexpr char kSeparator = '/';
+#endif
+
+// A path of the file system from the program's UTF-8 text, and back. Every file name crosses here:
+// on Windows it becomes UTF-16, where the narrow forms would take the ANSI code page instead.
+std::filesystem::path pathOf(const std::string& text);
+std::string textOf(const std::filesystem::path& path);
+// std::fopen for a file name in UTF-8.
+std::FILE* openFile(const std::string& path, const char* mode);
 
 bool fileExists(const std::string& path);
 bool directoryExists(const std::string& path);
@@ -35,5 +48,16 @@ bool readWholeFile(const std::string& path, std::string& contents);
 std::string withSeparator(const std::string& folder);
 // The path of the running executable.
 std::string executablePath();
+// A new folder of this process's own in the temporary folder, named prefix and a random tail, without
+// its trailing separator. Throws std::system_error when none can be made.
+std::string makeTemporaryFolder(const std::string& prefix);
+// Whether two names of the file system are the same name: as they are written on POSIX; on Windows after
+// upper-casing both (CharUpperBuffW), as the suite compares its folders.
+bool sameFileName(const std::string& first, const std::string& second);
+// Whether this process may read and write the file.
+bool canReadAndWrite(const std::string& path);
+// Whether another process has the file open as Firebird's engine holds a database: a shared flock
+// that cannot be had, or on Windows an exclusive opening that the system refuses for sharing.
+bool heldByAnotherProcess(const std::string& path);
 
 } // namespace platform

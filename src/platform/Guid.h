@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// A new random (version 4) GUID as 32 upper-case hexadecimal digits.
+// A new GUID as 32 upper-case hexadecimal digits: from CoCreateGuid on Windows, a random (version 4)
+// one elsewhere.
 std::string newGuidDigits();
 
 } // namespace platform

@@ -3,13 +3,16 @@
 namespace platform {
 namespace {
 
-// Unset: the built-in table.
+// Unset: the program's own resources.
 std::optional<std::span<const Resource>> g_table;
 
 } // namespace
 
 std::optional<std::span<const unsigned char>> findResource(std::string_view name, std::string_view type) {
-    for (const Resource& resource : g_table.value_or(builtInResources())) {
+    if (!g_table) {
+        return moduleResource(name, type);
+    }
+    for (const Resource& resource : *g_table) {
         if (resource.name == name && resource.type == type) {
             return resource.bytes;
         }

@@ -13,8 +13,11 @@ struct Resource {
     std::span<const unsigned char> bytes;
 };
 
-// The table generated at build time from the sibling programs.
+// The table generated at build time from the sibling programs, where the system has no module
+// resources (on Windows they are resources of the executable).
 std::span<const Resource> builtInResources();
+// The bytes of a resource of the program's own module.
+std::optional<std::span<const unsigned char>> moduleResource(std::string_view name, std::string_view type);
 
 // The bytes of the program's resource of that name and type; nothing when there is none.
 std::optional<std::span<const unsigned char>> findResource(std::string_view name, std::string_view type);

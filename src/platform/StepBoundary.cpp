@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -51,7 +50,7 @@ void stepBoundary() {
         addToMap(passed);
     }
     if (passed == stopAt()) {
-        ::_exit(kStoppedAtStepExit);
+        std::_Exit(kStoppedAtStepExit);
     }
     if (g_stop.load()) {
         throw RunStopped();

@@ -1,6 +1,7 @@
 #include "run/InstallationStatus.h"
 
 #include "engine/DatabaseSlots.h"
+#include "engine/firebird/FbStatus.h"
 #include "environment/DataBaseFiles.h"
 #include "environment/DatabasePassword.h"
 #include "environment/EventLog.h"
@@ -182,7 +183,7 @@ PreRunCheck noRunUnderWay() {
     if (platform::NamedLock::isHeldElsewhere(kProgramLock)) {
         return {"run-under-way", false,
                 "another run of the upgrade (the program or upgrade-headless) holds " +
-                    platform::NamedLock::fileOf(kProgramLock)};
+                    platform::NamedLock::placeOf(kProgramLock)};
     }
     return {"run-under-way", true, "no other run under way"};
 }
@@ -265,12 +266,13 @@ std::string readInstallationLocations() {
     if (!environment::control_Install("h")) {
         return "the installation key SOFTWARE\\Vesk\\Калвер\\8.00 with DirProgram, DirBase, typeInstall and a numeric "
                "NumberFirm must be in " +
-               platform::RegistryStore::fileOf(platform::RegistryRoot::LocalMachine) + ", and both folders must exist";
+               platform::RegistryStore::placeOf(platform::RegistryRoot::LocalMachine) + ", and both folders must exist";
     }
     if (!environment::read_DataBaseFiles()) {
         return "the locations of the databases cannot be formed";
     }
-    return {};
+    // Without a client every database would fail alike; said once, it names where it was looked for.
+    return engine::fb::clientProblem();
 }
 
 bool InstallationStatus::runPossible() const {

@@ -41,7 +41,7 @@ std::string backupFolderName() {
 }
 
 std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return platform::textOf(platform::pathOf(path).filename());
 }
 
 std::vector<std::string> databasesOfTheSet() {

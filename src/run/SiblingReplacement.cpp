@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 // carries the target's name.
 void writeExecutable(std::span<const unsigned char> compressed, const std::string& Target) {
     const std::string temporary = Target + ".tmp";
+    const fs::path file = platform::pathOf(temporary);
     try {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         if (!out) {
             throw std::runtime_error("cannot create the file " + temporary);
         }
@@ -38,14 +39,14 @@ void writeExecutable(std::span<const unsigned char> compressed, const std::strin
         if (!out) {
             throw std::runtime_error("cannot write the file " + temporary);
         }
-        fs::permissions(temporary,
+        fs::permissions(file,
                         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec,
                         fs::perm_options::replace);
-        fs::rename(temporary, Target);
+        fs::rename(file, platform::pathOf(Target));
     } catch (...) {
         std::error_code ec;
-        fs::remove(temporary, ec);
+        fs::remove(file, ec);
         throw;
     }
 }

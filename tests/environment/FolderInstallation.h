@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "support/RegistryText.h"
 #include "support/TestInstallation.h"
 
 #include <memory>
@@ -18,13 +19,14 @@ inline const std::string kTrellanSection = "[SOFTWARE\\Vesk\\trellan]\n";
 class FolderInstallation {
 public:
     explicit FolderInstallation(const std::string& typeInstall = "h", int numberFirm = 12) {
+        const char s = platform::kSeparator;
         layout.root = dir.path();
-        layout.machineConfig = layout.root + "xdg-machine/";
-        layout.userConfig = layout.root + "xdg-user/";
-        layout.programDir = layout.root + "Program/";
-        layout.dataRoot = layout.root + "Data/";
-        layout.kalver800 = layout.dataRoot + "Kalver800/";
-        layout.infoDir = layout.dataRoot + "Версия/800/Info/";
+        layout.machineConfig = layout.root + "xdg-machine" + s;
+        layout.userConfig = layout.root + "xdg-user" + s;
+        layout.programDir = layout.root + "Program" + s;
+        layout.dataRoot = layout.root + "Data" + s;
+        layout.kalver800 = layout.dataRoot + "Kalver800" + s;
+        layout.infoDir = layout.dataRoot + "Версия" + s + "800" + s + "Info" + s;
         for (const auto& folder : {layout.programDir, layout.dataRoot, layout.kalver800}) {
             if (!platform::createDirectories(folder)) {
                 throw std::runtime_error("cannot create " + folder);
@@ -38,8 +40,13 @@ public:
 
     std::string machineStore() const { return layout.machineConfig + "Vesk/registry.ini"; }
     std::string userStore() const { return layout.userConfig + "Vesk/registry.ini"; }
-    void writeMachineStore(const std::string& text) const { platform::replaceFileContents(machineStore(), text); }
-    void writeUserStore(const std::string& text) const { platform::replaceFileContents(userStore(), text); }
+    // On Windows into the registry itself.
+    void writeMachineStore(const std::string& text) const {
+        testing_support::writeRegistryText(platform::RegistryRoot::LocalMachine, machineStore(), text);
+    }
+    void writeUserStore(const std::string& text) const {
+        testing_support::writeRegistryText(platform::RegistryRoot::CurrentUser, userStore(), text);
+    }
     void createInfoFolder() const {
         if (!platform::createDirectories(layout.infoDir)) {
             throw std::runtime_error("cannot create " + layout.infoDir);

@@ -3,6 +3,7 @@
 #include "environment/FileProcedures.h"
 #include "environment/KvSetting.h"
 #include "environment/RegistryInstall.h"
+#include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ using environment_tests::contentsOf;
 using environment_tests::FolderInstallation;
 using environment_tests::kInstallSection;
 using environment_tests::kTrellanSection;
+
+#ifdef _WIN32
+const std::string kInstallKey = "SOFTWARE\\Vesk\\Калвер\\8.00\\";
+#endif
 
 // The program itself always asks for "h".
 TEST(RegistryInstall, StoredInstallationTypeAgainstTheProgramRequest) {
@@ -84,12 +89,15 @@ TEST(RegistryInstall, FoldersAreFormedWithTrailingSeparators) {
 
     ASSERT_TRUE(environment::read_RegistryInstall("h"));
     const auto& dir = kvSetting.KVDir;
-    EXPECT_EQ(dir.PFVeskKalver8, root + "Program/");
-    EXPECT_EQ(dir.Vesk, root + "Data/");
-    EXPECT_EQ(dir.VeskKalver8, root + "Data/Kalver800/");
-    EXPECT_EQ(dir.VeskVersion8, root + "Data/Версия/800/");
-    EXPECT_EQ(dir.VeskVersionInfo, root + "Data/Версия/800/Info/");
-    EXPECT_EQ(kvSetting.KVFile.FileRegister, root + "Data/Версия/800/Info/Register 2026.log");
+    // The platform's separator: a backslash on Windows, as the suite writes its folders.
+    const std::string s(1, platform::kSeparator);
+    EXPECT_EQ(dir.PFVeskKalver8, root + "Program" + s);
+    EXPECT_EQ(dir.Vesk, root + "Data" + s);
+    EXPECT_EQ(dir.VeskKalver8, root + "Data" + s + "Kalver800" + s);
+    EXPECT_EQ(dir.VeskVersion8, root + "Data" + s + "Версия" + s + "800" + s);
+    EXPECT_EQ(dir.VeskVersionInfo, root + "Data" + s + "Версия" + s + "800" + s + "Info" + s);
+    EXPECT_EQ(kvSetting.KVFile.FileRegister,
+              root + "Data" + s + "Версия" + s + "800" + s + "Info" + s + "Register 2026.log");
     // The databases' folder is formed later, by read_DataBaseFiles.
     EXPECT_EQ(dir.dirKalver, "");
 }
@@ -152,19 +160,37 @@ TEST(RegistryInteger, WrittenUnderTheInstallationKeyOfTheUserStore) {
     environment::fw_Write_RegistryInteger("", "ServicePack", 8);
     environment::fw_Write_RegistryInteger("Packs\\", "Last", 80007);
 
+#ifdef _WIN32
+    const auto user = platform::RegistryStore::open(platform::RegistryRoot::CurrentUser);
+    EXPECT_EQ(user.readString("SOFTWARE\\Vesk\\trellan", "BasePath800"), "/base/");
+    EXPECT_EQ(user.readInteger(kInstallKey, "ServicePack"), 8);
+    EXPECT_EQ(user.readInteger(kInstallKey, "Build"), 24);
+    EXPECT_EQ(user.readInteger(kInstallKey + "Packs", "Last"), 80007);
+    const auto machine = platform::RegistryStore::open(platform::RegistryRoot::LocalMachine);
+    EXPECT_FALSE(machine.readInteger(kInstallKey, "ServicePack"));
+#else
     EXPECT_EQ(contentsOf(installation.userStore()), kTrellanSection + "BasePath800=/base/\n\n" + kInstallSection +
                                                         "ServicePack=8\nBuild=24\n\n"
                                                         "[SOFTWARE\\Vesk\\Калвер\\8.00\\Packs]\nLast=80007\n");
     // The machine store is only read.
     EXPECT_EQ(contentsOf(installation.machineStore()).find("ServicePack"), std::string::npos);
+#endif
 }
 
 TEST(RegistryInteger, MissingUserStoreIsCreated) {
     FolderInstallation installation;
+#ifdef _WIN32
+    testing_support::clearSuiteKeys(platform::RegistryRoot::CurrentUser);
+    environment::fw_Write_RegistryInteger("", "Build", 24);
+    EXPECT_EQ(platform::RegistryStore::open(platform::RegistryRoot::CurrentUser).readInteger(kInstallKey, "Build"), 24);
+#else
     std::filesystem::remove_all(installation.layout.userConfig);
     environment::fw_Write_RegistryInteger("", "Build", 24);
     EXPECT_EQ(contentsOf(installation.userStore()), kInstallSection + "Build=24\n");
+#endif
 }
+
+#ifndef _WIN32
 
 TEST(RegistryInteger, UnreadableUserStoreRaisesAndIsLeftAlone) {
     FolderInstallation installation;
@@ -173,5 +199,7 @@ TEST(RegistryInteger, UnreadableUserStoreRaisesAndIsLeftAlone) {
     EXPECT_THROW(environment::fw_Write_RegistryInteger("", "ServicePack", 7), std::runtime_error);
     EXPECT_EQ(contentsOf(installation.userStore()), corrupt);
 }
+
+#endif
 
 } // namespace

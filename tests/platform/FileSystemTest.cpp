@@ -3,11 +3,60 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// The suite's folders have Cyrillic names ("Версия"); every file procedure takes them in UTF-8.
+TEST(FileNames, CyrillicFoldersAndFilesWorkThroughEveryFileProcedure) {
+    testing_support::TempDir folder;
+    const std::string info = folder.path() + "Версия" + platform::kSeparator + "800" + platform::kSeparator;
+    const std::string log = info + "Журнал 2026.log";
+    ASSERT_TRUE(platform::createDirectories(info));
+    EXPECT_TRUE(platform::directoryExists(info));
+    platform::replaceFileContents(log, "первая строка\n");
+    ASSERT_TRUE(platform::fileExists(log));
+
+    std::FILE* appended = platform::openFile(log, "ab");
+    ASSERT_NE(appended, nullptr);
+    std::fputs("вторая\n", appended);
+    std::fclose(appended);
+    std::string text;
+    ASSERT_TRUE(platform::readWholeFile(log, text));
+    EXPECT_EQ(text, "первая строка\nвторая\n");
+    EXPECT_EQ(platform::fileSize(log), text.size());
+    EXPECT_GT(platform::freeSpace(info + "Новая папка"), 0u);
+
+    const std::string copy = info + "Копия.fdb";
+    ASSERT_TRUE(platform::copyFileCompletely(log, copy));
+    ASSERT_TRUE(platform::copyFile(log, info + "Ещё.fdb", false));
+    EXPECT_FALSE(platform::copyFile(log, copy, false));
+    // The names on disk are the Cyrillic ones, not their bytes taken in another code page.
+    const auto onDisk = std::filesystem::path(platform::pathOf(folder.path())) / u8"Версия" / u8"800" / u8"Копия.fdb";
+    EXPECT_TRUE(std::filesystem::is_regular_file(onDisk));
+    EXPECT_EQ(platform::textOf(onDisk), copy);
+
+    std::filesystem::permissions(platform::pathOf(copy), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_TRUE(platform::removeFileClearingAttributes(copy));
+    EXPECT_FALSE(platform::fileExists(copy));
+    EXPECT_TRUE(platform::removeFileClearingAttributes(copy));
+}
+
+// The folder of the running program, where the validator and the siblings are looked for.
+TEST(FileNames, TheExecutablePathNamesTheRunningTestProgram) {
+    const auto self = platform::pathOf(platform::executablePath());
+    EXPECT_TRUE(std::filesystem::is_regular_file(self)) << platform::executablePath();
+    EXPECT_NE(self.filename().string().find("tests"), std::string::npos) << platform::executablePath();
+}
+
+#ifndef _WIN32
 
 struct stat statOf(const std::string& path) {
     struct stat info {};
@@ -47,5 +96,7 @@ TEST(CopyFileCompletely, AFileReplacedKeepsItsOwnerAndRightsAndANewOneTakesTheSo
     EXPECT_EQ(statOf(fresh).st_uid, ::geteuid());
     EXPECT_FALSE(platform::fileExists(target + ".part"));
 }
+
+#endif
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/FileSystem.h"
+#include "support/RegistryText.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,39 @@ const std::string kInstall = "SOFTWARE\\Vesk\\Калвер\\8.00\\";
 const std::string kInstallNoSlash = "SOFTWARE\\Vesk\\Калвер\\8.00";
 const std::string kTrellan = "SOFTWARE\\Vesk\\trellan\\";
 
+#ifndef _WIN32
 std::string contentsOf(const std::string& file) {
     std::string text;
     EXPECT_TRUE(platform::readWholeFile(file, text)) << file;
     return text;
 }
+#endif
 
+// The store of the current user: on Windows the registry itself (Wine's under test), elsewhere a file
+// of the test's own. What the text file must look like is checked where there is one.
 class RegistryStoreTest : public ::testing::Test {
 protected:
-    std::string file() const { return dir.path() + "Vesk/registry.ini"; }
-    RegistryStore store() const { return RegistryStore(file()); }
-    void writeFile(const std::string& text) const { platform::replaceFileContents(file(), text); }
+#ifdef _WIN32
+    void SetUp() override {
+        testing_support::clearSuiteKeys(platform::RegistryRoot::CurrentUser);
+    }
+    void TearDown() override {
+        testing_support::clearSuiteKeys(platform::RegistryRoot::CurrentUser);
+    }
+    RegistryStore store() const {
+        return RegistryStore(platform::RegistryRoot::CurrentUser);
+    }
+#else
+    RegistryStore store() const {
+        return RegistryStore(file());
+    }
+#endif
+    std::string file() const {
+        return dir.path() + "Vesk/registry.ini";
+    }
+    void writeFile(const std::string& text) const {
+        testing_support::writeRegistryText(platform::RegistryRoot::CurrentUser, file(), text);
+    }
 
     testing_support::TempDir dir;
 };
@@ -41,8 +64,13 @@ TEST_F(RegistryStoreTest, StringsAndIntegersUnderCyrillicKeys) {
     EXPECT_EQ(s.readString(kInstall, "DirBase"), "/srv/Калвер/Данные/");
     EXPECT_EQ(s.readInteger(kInstall, "ServicePack"), 7);
     EXPECT_EQ(s.readInteger(kInstall, "Баланс"), -42);
+#ifdef _WIN32
+    // An integer is a DWORD, which is no string.
+    EXPECT_FALSE(s.readString(kInstall, "ServicePack"));
+#else
     // An integer reads back as its decimal text too, as a string value would.
     EXPECT_EQ(s.readString(kInstall, "ServicePack"), "7");
+#endif
 }
 
 // The installer writes key paths with a trailing backslash; readers may leave it off.
@@ -59,14 +87,21 @@ TEST_F(RegistryStoreTest, KeyPathWithAndWithoutTrailingBackslashNameOneKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written + " -> " + c.read);
+#ifdef _WIN32
+        testing_support::clearSuiteKeys(platform::RegistryRoot::CurrentUser);
+        const RegistryStore s = store();
+#else
         testing_support::TempDir own;
         const RegistryStore s(own.path() + "registry.ini");
+#endif
         s.writeString(c.written, "DirProgram", "/opt/kv/");
         EXPECT_TRUE(s.keyExists(c.read));
         EXPECT_EQ(s.readString(c.read, "DirProgram"), "/opt/kv/");
+#ifndef _WIN32
         std::string text;
         ASSERT_TRUE(platform::readWholeFile(s.file(), text));
         EXPECT_EQ(text, "[" + kInstallNoSlash + "]\nDirProgram=/opt/kv/\n");
+#endif
     }
 }
 
@@ -74,7 +109,10 @@ TEST_F(RegistryStoreTest, SecondWriteThroughOtherSpellingUpdatesTheSameKey) {
     const auto s = store();
     s.writeInteger(kInstall, "Build", 1);
     s.writeInteger(kInstallNoSlash, "Build", 2);
+    EXPECT_EQ(s.readInteger(kInstall, "Build"), 2);
+#ifndef _WIN32
     EXPECT_EQ(contentsOf(file()), "[" + kInstallNoSlash + "]\nBuild=2\n");
+#endif
 }
 
 // The Windows registry ignores the case of key and value names, Cyrillic included.
@@ -86,7 +124,10 @@ TEST_F(RegistryStoreTest, NamesCompareWithoutCase) {
     EXPECT_FALSE(s.readString("SOFTWARE\\Vesk\\Калверт\\8.00", "DirBase"));
 
     s.writeString("SOFTWARE\\VESK\\КАЛВЕР\\8.00\\", "DIRBASE", "/other/");
+    EXPECT_EQ(s.readString(kInstall, "DirBase"), "/other/");
+#ifndef _WIN32
     EXPECT_EQ(contentsOf(file()), "[SOFTWARE\\Vesk\\Калвер\\8.00]\nDirBase=/other/\n");
+#endif
 }
 
 TEST_F(RegistryStoreTest, MissingFileKeyOrValueReadsAsMissing) {
@@ -114,6 +155,7 @@ TEST_F(RegistryStoreTest, EmptyValueIsPresentAndNotAnInteger) {
     EXPECT_EQ(s.readInteger(kInstall, "Build"), 24);
 }
 
+#ifndef _WIN32
 TEST_F(RegistryStoreTest, HandEditedFileWithBomCrLfCommentsAndBlanksIsRead) {
     writeFile("\xEF\xBB\xBF; written by hand\r\n\r\n  [SOFTWARE\\Vesk\\Калвер\\8.00\\]  \r\n# the data root\r\n"
               "DirBase = /data/with spaces \r\n");
@@ -139,6 +181,7 @@ TEST_F(RegistryStoreTest, CorruptFileReadsAsMissingAndRefusesWrites) {
         "[SOFTWARE\\Vesk\\Калвер\\8.00]\nDirBase /data/\n", // a line without "="
         "[SOFTWARE\\Vesk\\Калвер\\8.00]\n=/data/\n",        // a value without a name
         "[]\nDirBase=/data/\n",                             // a key without a name
+        "[\\]\nDirBase=/data/\n",                           // a key that is only its backslash
         std::string("\x00\x01\xFF\xFE garbage", 12),
     };
     for (const auto& text : cases) {
@@ -154,6 +197,8 @@ TEST_F(RegistryStoreTest, CorruptFileReadsAsMissingAndRefusesWrites) {
     }
 }
 
+#endif
+
 TEST_F(RegistryStoreTest, WritingKeepsTheOtherValuesAndKeys) {
     writeFile("[SOFTWARE\\Vesk\\trellan]\nBasePath800=/base/\n\n"
               "[SOFTWARE\\Vesk\\Калвер\\8.00]\nServicePack=3\nBuild=10\n\n"
@@ -163,19 +208,32 @@ TEST_F(RegistryStoreTest, WritingKeepsTheOtherValuesAndKeys) {
     s.writeInteger(kInstall, "Ревизия", 2);
     s.writeString("SOFTWARE\\Vesk\\Калвер\\8.00\\Pack\\", "Name", "8.00.07");
 
+    EXPECT_EQ(s.readString(kTrellan, "BasePath800"), "/base/");
+    EXPECT_EQ(s.readInteger(kInstall, "ServicePack"), 7);
+    EXPECT_EQ(s.readInteger(kInstall, "Build"), 10);
+    EXPECT_EQ(s.readInteger(kInstall, "Ревизия"), 2);
+    EXPECT_EQ(s.readString("SOFTWARE\\Vesk\\Калвер\\7.00", "DirBase"), "/old/");
+    EXPECT_EQ(s.readString("SOFTWARE\\Vesk\\Калвер\\8.00\\Pack", "Name"), "8.00.07");
+#ifndef _WIN32
     EXPECT_EQ(contentsOf(file()), "[SOFTWARE\\Vesk\\trellan]\nBasePath800=/base/\n\n"
                                   "[SOFTWARE\\Vesk\\Калвер\\8.00]\nServicePack=7\nBuild=10\nРевизия=2\n\n"
                                   "[SOFTWARE\\Vesk\\Калвер\\7.00]\nDirBase=/old/\n\n"
                                   "[SOFTWARE\\Vesk\\Калвер\\8.00\\Pack]\nName=8.00.07\n");
+#endif
 }
 
 TEST_F(RegistryStoreTest, FirstWriteCreatesFolderFileAndKey) {
     const auto s = store();
     s.writeInteger(kInstall, "ServicePack", 7);
     s.writeInteger(kInstall, "Build", 24);
+    EXPECT_TRUE(s.keyExists(kInstall));
+    EXPECT_EQ(s.readInteger(kInstall, "Build"), 24);
+#ifndef _WIN32
     EXPECT_EQ(contentsOf(file()), "[SOFTWARE\\Vesk\\Калвер\\8.00]\nServicePack=7\nBuild=24\n");
+#endif
 }
 
+#ifndef _WIN32
 // What the text form cannot hold is refused: stored, it would break every other value of the file.
 TEST_F(RegistryStoreTest, UnstorableNamesAndValuesAreRefusedWithoutDamage) {
     struct Case {
@@ -205,6 +263,8 @@ TEST_F(RegistryStoreTest, UnstorableNamesAndValuesAreRefusedWithoutDamage) {
     }
 }
 
+#endif
+
 TEST_F(RegistryStoreTest, ValuesWithSpecialCharactersRoundTrip) {
     const std::string values[] = {"a=b=c", "[not a key]", "; not a comment", "  padded  ", "", "C:\\Vesk\\"};
     const auto s = store();
@@ -215,6 +275,23 @@ TEST_F(RegistryStoreTest, ValuesWithSpecialCharactersRoundTrip) {
     }
 }
 
+#ifdef _WIN32
+// The 7.00 installer was a 32-bit program: its keys are read under WOW6432Node, as written, from the
+// native view of this 64-bit program.
+TEST(WindowsRegistry, The700KeysAreReadUnderWow6432NodeOfTheMachine) {
+    const std::string key700 = "SOFTWARE\\WOW6432Node\\Vesk\\Калвер\\7.00\\";
+    testing_support::writeRegistryText(platform::RegistryRoot::LocalMachine, "",
+                                       "[SOFTWARE\\WOW6432Node\\Vesk\\Калвер\\7.00]\nDirBase=C:\\Vesk\\\n");
+    const auto machine = RegistryStore::open(platform::RegistryRoot::LocalMachine);
+    EXPECT_TRUE(machine.keyExists(key700));
+    EXPECT_EQ(machine.readString(key700, "DirBase"), "C:\\Vesk\\");
+    EXPECT_FALSE(machine.keyExists("SOFTWARE\\Vesk\\Калвер\\7.00\\"));
+    // The machine's store is not the user's.
+    EXPECT_FALSE(RegistryStore::open(platform::RegistryRoot::CurrentUser).keyExists(key700));
+    testing_support::clearSuiteKeys(platform::RegistryRoot::LocalMachine);
+    EXPECT_EQ(RegistryStore::placeOf(platform::RegistryRoot::LocalMachine), "HKEY_LOCAL_MACHINE");
+}
+#else
 class RegistryLocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -274,5 +351,7 @@ TEST_F(RegistryLocationTest, UnsetVariablesFallBackToTheXdgDefaults) {
     EXPECT_EQ(RegistryStore::fileOf(platform::RegistryRoot::CurrentUser),
               platform::withSeparator(expectedHome) + ".config/Vesk/registry.ini");
 }
+
+#endif
 
 } // namespace

@@ -4,25 +4,36 @@
 #include "environment/KvSetting.h"
 #include "environment/RegistryInstall.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "support/RegistryText.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace testing_support {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuruzod-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    m_path = pattern + "/";
-}
+TempDir::TempDir() : m_path(platform::withSeparator(platform::makeTemporaryFolder("zuruzod-test-"))) {}
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
+    std::filesystem::remove_all(platform::pathOf(m_path), ec);
+}
+
+void setVariable(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+void unsetVariable(const std::string& name) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), "");
+#else
+    unsetenv(name.c_str());
+#endif
 }
 
 void resetProgramState() {
@@ -34,14 +45,18 @@ void resetProgramState() {
 
 InstallationEnvironment::InstallationEnvironment(const tools::InstallationLayout& layout) {
     for (const auto& [name, value] : layout.environment()) {
-        setenv(name.c_str(), value.c_str(), 1);
+        setVariable(name, value);
     }
     resetProgramState();
 }
 
 InstallationEnvironment::~InstallationEnvironment() {
-    unsetenv("XDG_CONFIG_DIRS");
-    unsetenv("XDG_CONFIG_HOME");
+    unsetVariable("XDG_CONFIG_DIRS");
+    unsetVariable("XDG_CONFIG_HOME");
+#ifdef _WIN32
+    clearSuiteKeys(platform::RegistryRoot::LocalMachine);
+    clearSuiteKeys(platform::RegistryRoot::CurrentUser);
+#endif
     resetProgramState();
 }
 

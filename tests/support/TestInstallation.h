@@ -21,6 +21,10 @@ private:
     std::string m_path;
 };
 
+// Sets and removes a variable of this process's environment (on Windows an empty value removes it).
+void setVariable(const std::string& name, const std::string& value);
+void unsetVariable(const std::string& name);
+
 // Points the registry stores at a folder's installation for the life of the object,
 // and gives the program's shared settings a fresh start.
 class InstallationEnvironment {

@@ -9,6 +9,7 @@
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/Query.h"
 #include "engine/firebird/Transaction.h"
+#include "platform/Console.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -147,6 +148,7 @@ std::int64_t rowCount(engine::fb::Transaction& read, const std::string& table) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const platform::Utf8Arguments utf8(argc, argv);
     const bool countOnly = argc > 1 && std::string(argv[1]) == "--count";
     const bool journalAside = argc > 1 && std::string(argv[1]) == "--journal-aside";
     if (countOnly || journalAside) {

@@ -257,8 +257,14 @@ void checkNames(const InstallationSpec& spec) {
 }
 
 void writeRegistry(const InstallationSpec& spec, const InstallationLayout& layout) {
+#ifdef _WIN32
+    // Windows has one registry: the installation's keys go where the suite's installer writes them.
+    const auto machine = platform::RegistryStore::open(platform::RegistryRoot::LocalMachine);
+    const auto user = platform::RegistryStore::open(platform::RegistryRoot::CurrentUser);
+#else
     const platform::RegistryStore machine(layout.machineConfig + "Vesk/registry.ini");
     const platform::RegistryStore user(layout.userConfig + "Vesk/registry.ini");
+#endif
     machine.writeString(kInstallKey, "DirProgram", layout.programDir);
     machine.writeString(kInstallKey, "DirBase", layout.dataRoot);
     machine.writeString(kInstallKey, "typeInstall", spec.typeInstall);
@@ -269,9 +275,12 @@ void writeRegistry(const InstallationSpec& spec, const InstallationLayout& layou
     }
     if (spec.trellanBasePath800) {
         user.writeString(kTrellanKey, "BasePath800", *spec.trellanBasePath800);
-    } else {
+    }
+#ifndef _WIN32
+    else {
         platform::replaceFileContents(user.file(), "");
     }
+#endif
 }
 
 void writeSettingsFiles(const InstallationSpec& spec, const InstallationLayout& layout) {
@@ -329,11 +338,11 @@ InstallationLayout buildInstallation(const InstallationSpec& spec, const Progres
     InstallationLayout layout;
     // The registry and the alias file hold whole paths, to be read from any folder.
     std::error_code unplaced;
-    const auto root = std::filesystem::absolute(spec.root, unplaced);
+    const auto root = std::filesystem::absolute(platform::pathOf(spec.root), unplaced);
     if (unplaced) {
         throw std::runtime_error("cannot tell where the folder " + spec.root + " is: " + unplaced.message());
     }
-    layout.root = platform::withSeparator(root.lexically_normal().string());
+    layout.root = platform::withSeparator(platform::textOf(root.lexically_normal()));
     layout.machineConfig = layout.root + "xdg-machine/";
     layout.userConfig = layout.root + "xdg-user/";
     layout.programDir = layout.root + "Program/";

@@ -1,5 +1,6 @@
 #include "InstallationBuilder.h"
 
+#include "platform/Console.h"
 #include "platform/Text.h"
 
 #include <charconv>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
-#include <langinfo.h>
 #include <optional>
 #include <string>
 
@@ -48,12 +48,10 @@ double parseScale(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const platform::Utf8Arguments utf8(argc, argv);
     // File names reach Firebird in the character set of the locale, as in the program: the
     // user's locale, and UTF-8 where it names none, so that a folder may have any name.
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
+    platform::useUtf8Console();
     try {
         tools::InstallationSpec spec;
         for (int i = 1; i < argc; ++i) {

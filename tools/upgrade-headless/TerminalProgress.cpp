@@ -1,10 +1,10 @@
 #include "TerminalProgress.h"
 
+#include "platform/Console.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace headless {
 namespace {
@@ -14,14 +14,6 @@ constexpr auto kTick = std::chrono::seconds(1);
 constexpr int kBarWidth = 20;
 // Back to the start of the line and erase it.
 constexpr const char* kEraseLine = "\r\033[K";
-
-int terminalColumns() {
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        return size.ws_col;
-    }
-    return 80;
-}
 
 // At most the number of characters (UTF-8 code points), so that the line never wraps.
 std::string cutTo(const std::string& text, int characters) {
@@ -176,7 +168,7 @@ void TerminalProgress::draw(Redraw when) {
     if (when == Redraw::WhenDue && m_shown && now - m_drawn < kRedrawInterval) {
         return;
     }
-    std::cout << kEraseLine << cutTo(progressLine(), terminalColumns() - 1) << std::flush;
+    std::cout << kEraseLine << cutTo(progressLine(), platform::terminalColumns() - 1) << std::flush;
     m_shown = true;
     m_drawn = now;
 }

@@ -10,12 +10,14 @@
 #include "TerminalProgress.h"
 #include "engine/DatabaseSlots.h"
 #include "engine/RunContext.h"
+#include "engine/firebird/FbStatus.h"
 #include "environment/DataBaseFiles.h"
 #include "environment/EventLog.h"
 #include "environment/FileProcedures.h"
 #include "environment/InstallCheck.h"
 #include "environment/KvSetting.h"
 #include "environment/PreFlight.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/NamedLock.h"
 #include "platform/ProgramVersion.h"
@@ -27,17 +29,12 @@
 #include "run/StateDetection.h"
 
 #include <chrono>
-#include <clocale>
-#include <csignal>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <langinfo.h>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -51,15 +48,6 @@ constexpr int kRestored = 4;
 constexpr const char* kProgramLock = "zuruzod 8e";
 
 using environment::kvSetting;
-
-// File names reach Firebird in the character set of the locale, as in the program:
-// the user's locale, and UTF-8 where it names none.
-void setProgramLocale() {
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-}
 
 // The progress line on a terminal, while there is one: the stop notice ends it first.
 std::mutex g_progressMutex;
@@ -90,46 +78,44 @@ void sayNotice(const std::string& text, bool last) {
     }
 }
 
-// SIGINT and SIGTERM go to a thread of their own before Firebird starts its threads, so its
-// engine cannot take them; the run stops at its next step boundary. A second one ends the
-// process at once, as a kill would: Firebird can wait for good inside a damaged database, and
+// A first stop (SIGINT, SIGTERM, Ctrl-C) ends the run at its next step boundary. A second one ends
+// the process at once, as a kill would: Firebird can wait for good inside a damaged database, and
 // what a run leaves that way is offered back at the next start, as after any interruption.
 void routeStopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([signals] {
-        int received = 0;
-        sigwait(&signals, &received);
-        // A notice can wait for good on an output that no one reads (a pager, a full pipe): the
-        // second signal is taken all the same, and ends the process even while its notice waits.
-        std::thread([] {
-            sayNotice("upgrade-headless: stopping after the current step (once more to stop at once).", false);
-            platform::requestStop();
-        }).detach();
-        sigwait(&signals, &received);
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+    platform::routeStopRequests(
+        [] {
+            // A notice can wait for good on an output that no one reads (a pager, a full pipe): the
+            // second stop is taken all the same, and ends the process even while its notice waits.
+            std::thread([] {
+                sayNotice("upgrade-headless: stopping after the current step (once more to stop at once).", false);
+                platform::requestStop();
+            }).detach();
+        },
+        [] {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                std::_Exit(kStopped);
+            }).detach();
+            sayNotice("upgrade-headless: stopped at once; \"upgrade-headless status\" tells what is left.", true);
             std::_Exit(kStopped);
-        }).detach();
-        sayNotice("upgrade-headless: stopped at once; \"upgrade-headless status\" tells what is left.", true);
-        std::_Exit(kStopped);
-    }).detach();
+        });
 }
 
 bool readInstallation() {
     if (!environment::control_Install("h")) {
         std::cerr << "The installation key SOFTWARE\\Vesk\\Калвер\\8.00 with DirProgram, DirBase, typeInstall and a "
                      "numeric NumberFirm must be in "
-                  << platform::RegistryStore::fileOf(platform::RegistryRoot::LocalMachine)
+                  << platform::RegistryStore::placeOf(platform::RegistryRoot::LocalMachine)
                   << ", and both folders must exist." << std::endl;
         return false;
     }
     environment::fw_Write_Register(0);
     if (!environment::read_DataBaseFiles()) {
         std::cerr << "The locations of the databases cannot be formed." << std::endl;
+        return false;
+    }
+    if (const std::string missing = engine::fb::clientProblem(); !missing.empty()) {
+        std::cerr << "upgrade-headless: " << missing << "." << std::endl;
         return false;
     }
     return true;
@@ -202,7 +188,7 @@ int upgrade(const headless::CommandLine& line) {
     platform::NamedLock installation(platform::NamedLock::AtPath{run::installationLockPath()});
     if (installation.tryAcquire() == platform::NamedLock::Result::HeldElsewhere) {
         std::cerr << "Upgrade уже запущен: another run of the upgrade on this installation holds "
-                  << installation.file() << "." << std::endl;
+                  << installation.place() << "." << std::endl;
         return kCannotStart;
     }
     if (const auto point = run::readMarker()) {
@@ -282,7 +268,7 @@ int runCommand(const headless::CommandLine& line) {
     platform::NamedLock instance(kProgramLock);
     if (instance.tryAcquire() == platform::NamedLock::Result::HeldElsewhere) {
         std::cerr << "Upgrade уже запущен: another run of the upgrade (the program or upgrade-headless) holds "
-                  << instance.file() << "." << std::endl;
+                  << instance.place() << "." << std::endl;
         return kCannotStart;
     }
     int status = kCannotStart;
@@ -300,6 +286,7 @@ int runCommand(const headless::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const platform::Utf8Arguments utf8(argc, argv);
     const headless::CommandLine line = headless::parseCommandLine(argc, argv);
     switch (line.command) {
     case headless::Command::Help:
@@ -312,22 +299,23 @@ int main(int argc, char** argv) {
         std::cerr << "upgrade-headless: " << line.error << "; see upgrade-headless --help." << std::endl;
         return kCannotStart;
     case headless::Command::Status:
-        setProgramLocale();
+        platform::useUtf8Console();
         environment::ProgramTitle = "zuruzod 8e";
         return headless::printStatus(line.json);
     case headless::Command::ServerAccount:
-        setProgramLocale();
+        platform::useUtf8Console();
         environment::ProgramTitle = "zuruzod 8e";
         return headless::setUpServerAccount();
     case headless::Command::Run:
         break;
     }
-    setProgramLocale();
+    platform::useUtf8Console();
     routeStopSignals();
     environment::ProgramTitle = "zuruzod 8e";
-    if (::isatty(STDOUT_FILENO) == 0) {
+    if (!platform::outputIsTerminal()) {
         return runCommand(line);
     }
+    platform::enableTerminalControl();
     headless::TerminalProgress progress;
     const ProgressForNotices notices(progress);
     platform::setUserInterface(&progress);

@@ -1,5 +1,6 @@
 #include "WizardTour.h"
 
+#include "WindowManagerClose.h"
 #include "ui_FormUpgrade1.h"
 #include "wizard/FormUpgrade1.h"
 
@@ -12,43 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <xcb/xcb.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
-
-namespace {
-
-// What a window manager sends through the X server when the user closes a window:
-// WM_DELETE_WINDOW of the protocol WM_PROTOCOLS. False off X.
-bool askToCloseAsAWindowManager(QWidget& window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
-        return false;
-    }
-    xcb_connection_t* connection = x11->connection();
-    const auto atom = [connection](const char* name) {
-        const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(window.winId());
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    return true;
-}
-
-} // namespace
 
 WizardTour::WizardTour(QString pictureFolder, bool closeDuringConversion)
     : m_pictureFolder(std::move(pictureFolder)), m_watch(new QTimer(this)),
@@ -68,7 +34,9 @@ void WizardTour::waitFor(int milliseconds) {
 // A picture of the screen where the window stands, so that boxes above it are in it too.
 void WizardTour::picture(const QString& name, QWidget* widget) {
     QPixmap shot;
-    if (QScreen* screen = widget->screen(); screen && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    const QString platform = QGuiApplication::platformName();
+    if (QScreen* screen = widget->screen();
+        screen && (platform == QStringLiteral("xcb") || platform == QStringLiteral("windows"))) {
         const QRect frame = widget->frameGeometry();
         shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     }

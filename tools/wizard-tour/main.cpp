@@ -20,7 +20,8 @@ int main(int argc, char* argv[]) {
         std::cerr << "usage: wizard-tour [--close-during-conversion] PICTURE-FOLDER" << std::endl;
         return 2;
     }
-    const QString pictureFolder = QString::fromLocal8Bit(argv[argc - 1]);
+    // Qt's own list holds the arguments whole on Windows too, read from the wide command line.
+    const QString pictureFolder = QCoreApplication::arguments().constLast();
     wizard::QtUserInterface userInterface;
     platform::setUserInterface(&userInterface);
     WizardTour tour(pictureFolder, closeDuringConversion);

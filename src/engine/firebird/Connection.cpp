@@ -1,5 +1,7 @@
 #include "engine/firebird/Connection.h"
 
+#include "engine/firebird/ClientLibrary.h"
+
 #include "engine/firebird/Statement.h"
 #include "engine/firebird/Transaction.h"
 #include "platform/Text.h"
@@ -58,6 +60,7 @@ void Connection::attach(const std::string& path, const std::vector<std::string>&
     ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
     addLogin(dpb, loginLines, isc_dpb_user_name, isc_dpb_password);
     dpb.addString(isc_dpb_lc_ctype, "UTF8");
+    nameFileInUtf8(dpb);
     Status status;
     m_attachment.reset(
         guarded([&] { return dispatcher()->attachDatabase(&status, path.c_str(), dpb.length(), dpb.buffer()); }));
@@ -70,6 +73,7 @@ void Connection::create(const std::string& path, const std::vector<std::string>&
     ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
     addLogin(dpb, loginLines, isc_dpb_user_name, isc_dpb_password);
     dpb.addString(isc_dpb_lc_ctype, "UTF8");
+    nameFileInUtf8(dpb);
     dpb.addString(isc_dpb_set_db_charset, options.defaultCharacterSet);
     dpb.addInt(isc_dpb_page_size, options.pageSize);
     dpb.addInt(isc_dpb_sql_dialect, 3);

@@ -1,7 +1,9 @@
 #include "engine/firebird/FbStatus.h"
 
+#include "engine/firebird/ClientLibrary.h"
+#include "platform/SystemError.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <iberror.h>
 
 namespace engine::fb {
@@ -42,14 +44,14 @@ FailureKind FbError::kind() const {
         has(isc_concurrent_transaction)) {
         return FailureKind::LockConflict;
     }
-    if (m_systemError == ENOSPC || m_systemError == EDQUOT) {
+    const platform::SystemError system = platform::systemErrorKind(m_systemError);
+    if (system == platform::SystemError::DiskFull) {
         return FailureKind::DiskFull;
     }
-    if (m_systemError == EACCES || m_systemError == EPERM || m_systemError == EROFS || has(isc_no_priv) ||
-        has(isc_read_only_database)) {
+    if (system == platform::SystemError::NoPermission || has(isc_no_priv) || has(isc_read_only_database)) {
         return FailureKind::NoPermission;
     }
-    if (has(isc_io_error) && m_systemError == ENOENT) {
+    if (has(isc_io_error) && system == platform::SystemError::FileMissing) {
         return FailureKind::FileMissing;
     }
     if (has(isc_bad_db_format) || has(isc_db_corrupt) || has(isc_badpage) || has(isc_bad_checksum) ||
@@ -98,8 +100,18 @@ std::string describeKind(FailureKind kind) {
 }
 
 Firebird::IMaster* master() {
-    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    // A client that cannot be loaded is tried again at the next call, which then says so again.
+    static Firebird::IMaster* instance = loadClient();
     return instance;
+}
+
+std::string clientProblem() {
+    try {
+        master();
+        return {};
+    } catch (const FbError& error) {
+        return error.what();
+    }
 }
 
 Firebird::IUtil* util() {
@@ -132,6 +144,7 @@ FbError errorOf(const Firebird::IStatus* status) {
             sqlState = reinterpret_cast<const char*>(*v++);
             break;
         case isc_arg_unix:
+        case isc_arg_win32:
             systemError = static_cast<int>(*v++);
             break;
         case isc_arg_cstring:

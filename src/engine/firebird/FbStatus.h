@@ -53,6 +53,8 @@ private:
 std::string describeKind(FailureKind kind);
 
 Firebird::IMaster* master();
+// Why the Firebird client cannot be had (it is loaded at run time on Windows); empty when it can.
+std::string clientProblem();
 Firebird::IUtil* util();
 Firebird::IProvider* dispatcher();
 

@@ -3,6 +3,14 @@
 #include "engine/firebird/Connection.h"
 
 namespace engine::fb {
+namespace {
+
+// A length in a service answer: two bytes, the low one first.
+size_t lengthAt(const unsigned char* p) {
+    return static_cast<size_t>(p[0]) | static_cast<size_t>(p[1]) << 8;
+}
+
+} // namespace
 
 std::string readServerVersion(const std::vector<std::string>& loginLines) {
     ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
@@ -17,7 +25,7 @@ std::string readServerVersion(const std::vector<std::string>& loginLines) {
         if (*p++ != isc_info_svc_server_version) {
             throw FbError("the service manager did not tell its version");
         }
-        const auto length = static_cast<size_t>(isc_vax_integer(reinterpret_cast<const char*>(p), 2));
+        const auto length = lengthAt(p);
         p += 2;
         if (p + length > results + sizeof results) {
             throw FbError("the service manager's version text was cut short");
@@ -48,7 +56,7 @@ std::vector<std::string> validateOnline(const std::string& serviceManager, const
             if (*p++ != isc_info_svc_line) {
                 throw FbError("the service manager sent no report line");
             }
-            const auto length = static_cast<size_t>(isc_vax_integer(reinterpret_cast<const char*>(p), 2));
+            const auto length = lengthAt(p);
             p += 2;
             if (length == 0) {
                 return lines;

@@ -2,11 +2,11 @@
 
 #include "engine/firebird/Query.h"
 #include "engine/firebird/SqlText.h"
+#include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "platform/WriteFault.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -470,7 +470,7 @@ void Statement::bind(const std::vector<SqlValue>& params) {
 void Statement::execute(const std::vector<SqlValue>& params) {
     if (platform::writeFaultDue(m_transaction.connection().path(), m_text)) {
         throw FbError("I/O error during \"write\" operation\n-No space left on device",
-                      {isc_io_error, isc_io_write_err}, "08001", ENOSPC);
+                      {isc_io_error, isc_io_write_err}, "08001", platform::diskFullCode());
     }
     ++m_runs;
     if (m_gathering) {

@@ -101,6 +101,10 @@ RegistryStore RegistryStore::open(RegistryRoot root) {
     return RegistryStore(fileOf(root));
 }
 
+std::string RegistryStore::placeOf(RegistryRoot root) {
+    return fileOf(root);
+}
+
 std::optional<RegistryStore::Document> RegistryStore::load() const {
     std::string text;
     if (!readWholeFile(m_file, text)) {
@@ -118,10 +122,13 @@ std::optional<RegistryStore::Document> RegistryStore::load() const {
             continue;
         }
         if (item.front() == '[') {
-            if (item.back() != ']' || item.size() < 3) {
+            // A key that is only backslashes names no key either: written back it would be "[]",
+            // which no longer parses.
+            const std::string path = item.back() == ']' ? keyName(item.substr(1, item.size() - 2)) : std::string();
+            if (path.empty()) {
                 return std::nullopt;
             }
-            document.push_back({keyName(item.substr(1, item.size() - 2)), {}});
+            document.push_back({path, {}});
             continue;
         }
         const auto equals = line.find('=');

@@ -30,12 +30,20 @@ int lockWithoutWaiting(int fd, int operation) {
 
 } // namespace
 
-NamedLock::NamedLock(std::string name) : m_file(fileOf(name)) {}
+NamedLock::NamedLock(std::string name) : m_place(fileOf(name)) {}
 
-NamedLock::NamedLock(AtPath path) : m_file(std::move(path.file)), m_mode(0644) {}
+NamedLock::NamedLock(AtPath path) : m_place(std::move(path.file)), m_mode(0644) {}
 
 NamedLock::~NamedLock() {
     release();
+}
+
+bool NamedLock::held() const {
+    return m_fd >= 0;
+}
+
+std::string NamedLock::placeOf(const std::string& name) {
+    return fileOf(name);
 }
 
 std::string NamedLock::fileOf(const std::string& name) {
@@ -54,7 +62,7 @@ NamedLock::Result NamedLock::tryAcquire() {
         return Result::Acquired;
     }
     // flock needs no write access: a file another user made can be locked too.
-    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, m_mode);
+    const int fd = ::open(m_place.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, m_mode);
     if (fd < 0) {
         return Result::Unavailable;
     }
@@ -84,6 +92,10 @@ bool NamedLock::isHeldElsewhere(const std::string& name) {
     const bool busy = lockWithoutWaiting(fd, LOCK_SH) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return busy;
+}
+
+bool suiteProgramRunning(const std::string& windowClass) {
+    return NamedLock::isHeldElsewhere(windowClass);
 }
 
 } // namespace platform

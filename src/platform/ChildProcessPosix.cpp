@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <string_view>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -279,6 +281,23 @@ ChildEnding runChild(const std::string& program, const std::vector<std::string>&
         ending.code = WEXITSTATUS(status);
     }
     return ending;
+}
+
+std::string startFailureText(int code) {
+    return std::strerror(code);
+}
+
+std::string signalText(int signal) {
+    return strsignal(signal);
+}
+
+// The starter reads the answer from the other end of the output. With that end closed it died
+// before the death signal was asked for, and a process other than init (a session's subreaper)
+// may have taken this one over, so the parent's id proves nothing.
+bool endWithStarter() {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    pollfd output{STDOUT_FILENO, 0, 0};
+    return !(::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0);
 }
 
 } // namespace platform

@@ -1,0 +1,11 @@
+#include "engine/firebird/ClientLibrary.h"
+
+namespace engine::fb {
+
+Firebird::IMaster* loadClient() {
+    return Firebird::fb_get_master_interface();
+}
+
+void nameFileInUtf8(ParameterBlock&) {}
+
+} // namespace engine::fb
