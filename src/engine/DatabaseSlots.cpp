@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -55,6 +56,14 @@ std::string slotPath(Slot slot) {
         return file.FileSystem;
     }
     throw std::logic_error("no such database slot");
+}
+
+int majorVersion(int Version) {
+    return Version > 100 ? Version / 100 : Version;
+}
+
+bool holdsTheChain(Slot slot, int Version, int ServicePack, int Build) {
+    return !(slot == Slot::Sorvin && majorVersion(Version) == 8 && std::pair{ServicePack, Build} >= std::pair{0, 3});
 }
 
 std::string slotPath712(Slot slot) {

@@ -37,6 +37,13 @@ bool slotPresent(Slot slot);
 // The same for the slot's database at `path`.
 bool slotCondition(Slot slot, const std::string& path);
 
+// A stamp's version counted by its hundreds when above 100 (800, 712).
+int majorVersion(int Version);
+// Whether a database at this stamp keeps the set's lowest stamp down, so that the packs ahead run
+// for it. No pack after 8.00.03 visits the Sorvin database, whose catalogue that pack moved into
+// Base: one left at 8.0.3 or past it would hold the set below packs that never reach it.
+bool holdsTheChain(Slot slot, int Version, int ServicePack, int Build);
+
 // Every walk over the databases goes in one of these orders. They differ from
 // the slot order where the step they serve reads them so:
 // - the journal walk and everything that reports per database: the slot order;

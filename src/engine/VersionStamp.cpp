@@ -163,7 +163,7 @@ int TDM1::read_miniServicePackBuild(int& vbb) {
         int sp = INT_MAX;
         int bb = INT_MAX;
         read_Vers_SP_Build(v, sp, bb);
-        if (std::pair{sp, bb} < std::pair{minSP, minBB}) {
+        if (holdsTheChain(slot, v, sp, bb) && std::pair{sp, bb} < std::pair{minSP, minBB}) {
             minSP = sp;
             minBB = bb;
         }

@@ -30,6 +30,10 @@ inline constexpr int kDatabaseFailureEvent = 493;
 // not check, with the database and the reason as its detail.
 inline constexpr int kDatabaseNotCheckedEvent = 494;
 
+// The code under which a console run records that its output was closed before it ended (a
+// reader such as "head" that went away); the run itself went on.
+inline constexpr int kOutputClosedEvent = 495;
+
 // The message of a code as the log writes it (without date, code or sub-code).
 std::string composeEventMessage(int nError, int Kod2 = 0);
 

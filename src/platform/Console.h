@@ -34,6 +34,9 @@ void enableTerminalControl();
 // A line typed at the process's terminal with echo off, the prompt shown there; nothing without a
 // terminal. The echo comes back also when the process is ended while it waits.
 std::optional<std::string> askWithoutEcho(const std::string& prompt);
+// Writing to an output whose reader went away (a pipe into "head") fails instead of ending the
+// process, so that a run goes on to its end and its own records.
+void keepRunningWhenOutputCloses();
 // A stop asked for from outside (Ctrl-C, SIGTERM, on Windows also Ctrl-Break)
 // calls first, and a second one calls second, each on a thread of its own, never in a signal handler.
 // Set up before any other thread starts, so that no other thread takes the signals.

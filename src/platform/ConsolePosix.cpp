@@ -128,6 +128,10 @@ std::optional<std::string> askWithoutEcho(const std::string& prompt) {
     return answer;
 }
 
+void keepRunningWhenOutputCloses() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
 // SIGINT and SIGTERM go to a thread of their own before Firebird starts its threads, so its
 // engine cannot take them.
 void routeStopRequests(std::function<void()> first, std::function<void()> second) {

@@ -130,6 +130,9 @@ void enableTerminalControl() {
     }
 }
 
+// A write to a closed pipe fails on Windows without a signal.
+void keepRunningWhenOutputCloses() {}
+
 // The console itself, as /dev/tty is elsewhere: the password never comes from a redirected input.
 std::optional<std::string> askWithoutEcho(const std::string& prompt) {
     const WindowsHandle input(::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -54,6 +54,10 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
 }
 
 bool copyFileCompletely(const std::string& from, const std::string& to) {
+    // Without a target the copy would be made as ".part" wherever the program was started.
+    if (to.empty()) {
+        return false;
+    }
     const std::string temporary = to + ".part";
     std::error_code ec;
     fs::remove(pathOf(temporary), ec);

@@ -4,6 +4,7 @@
 #include "environment/EventLog.h"
 #include "environment/KvSetting.h"
 #include "environment/PreFlight.h"
+#include "environment/RunLog.h"
 #include "platform/FileSystem.h"
 #include "platform/StepBoundary.h"
 #include "platform/UserInterface.h"
@@ -43,7 +44,8 @@ std::vector<CopyPair> copyPairs() {
 bool enoughSpace(const std::vector<CopyPair>& pairs) {
     std::uintmax_t needed = 0;
     for (const auto& pair : pairs) {
-        if (platform::fileExists(pair.source) && !(pair.keepExisting && platform::fileExists(pair.target))) {
+        if (!pair.target.empty() && platform::fileExists(pair.source) &&
+            !(pair.keepExisting && platform::fileExists(pair.target))) {
             needed += platform::fileSize(pair.source);
         }
     }
@@ -55,6 +57,18 @@ bool enoughSpace(const std::vector<CopyPair>& pairs) {
     reportCopyFailure("недостаточно места на диске: нужно " + std::to_string(needed / kMegabyte + 1) +
                       " МБ, свободно " + std::to_string(available / kMegabyte) + " МБ в " + folder);
     return false;
+}
+
+// A 7.12 database whose version-8 place is unknown is not copied: the server Orders database when
+// version 8 has no server alias file to name it (no DirectoryFirebird in its kv.ini). The run log
+// says so, and the run goes on without it.
+void skipUnplaced(const std::string& source, const CopyProgress& progress) {
+    if (platform::fileExists(source)) {
+        environment::ZapisMemo3("Не скопирована " + source +
+                                ": у версии 8 нет для неё места (в kv.ini версии 8 не указана папка Firebird, "
+                                "DirectoryFirebird, с файлом псевдонимов сервера)");
+    }
+    progress.pairDone();
 }
 
 } // namespace
@@ -90,7 +104,9 @@ bool copyFiles712(const CopyProgress& progress, const RunHooks& hooks) {
     platform::replaceFileContents(environment::copyMarkerPath(), environment::Files712.dirKalver + "\n");
     platform::boundaryPlace("copy");
     for (const auto& pair : pairs) {
-        if (!CopyFile712(pair.source, pair.target, pair.keepExisting, progress, hooks)) {
+        if (pair.target.empty()) {
+            skipUnplaced(pair.source, progress);
+        } else if (!CopyFile712(pair.source, pair.target, pair.keepExisting, progress, hooks)) {
             return false;
         }
     }

@@ -50,7 +50,7 @@ std::string remedy(const TableHeadroom& table) {
 } // namespace
 
 bool packAhead(int N, int Ver, int SP, int BB) {
-    const int major = majorVersion(Ver);
+    const int major = engine::majorVersion(Ver);
     if (major == 7) {
         return true;
     }

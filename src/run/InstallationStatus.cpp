@@ -145,7 +145,8 @@ void planPacks(InstallationStatus& status) {
     std::pair lowest{INT_MAX, INT_MAX};
     for (const engine::Slot slot : engine::kMinimumStampOrder) {
         const engine::DatabaseLook* look = lookOf(status, engine::slotPath(slot));
-        if (look && look->stamp) {
+        if (look && look->stamp &&
+            engine::holdsTheChain(slot, look->stamp->Version, look->stamp->ServicePack, look->stamp->Build)) {
             lowest = std::min(lowest, std::pair{look->stamp->ServicePack, look->stamp->Build});
         }
     }
@@ -165,10 +166,31 @@ std::string missingCopy(const RestorePoint& point) {
     return {};
 }
 
-PreRunCheck noUnfinishedRun() {
+// What holds the lock of a run under way: the program's own, or the installation's, which the runs of
+// every user take; empty when no run is under way. A lock file that is not there is not made.
+std::string runUnderWay() {
+    if (platform::NamedLock::isHeldElsewhere(kProgramLock)) {
+        return platform::NamedLock::placeOf(kProgramLock);
+    }
+    if (platform::fileExists(installationLockPath())) {
+        platform::NamedLock installation(platform::NamedLock::AtPath{installationLockPath()});
+        if (installation.tryAcquire() == platform::NamedLock::Result::HeldElsewhere) {
+            return installation.place();
+        }
+    }
+    return {};
+}
+
+PreRunCheck noUnfinishedRun(const std::string& underWay) {
     const std::optional<RestorePoint> point = readMarker();
     if (!point) {
         return {"unfinished-run", true, "no unfinished run"};
+    }
+    // The marker of the run under way is its own: nothing may be done with it until that run ends.
+    if (!underWay.empty()) {
+        return {"unfinished-run", false,
+                "the run under way keeps its marker (" + markerPath() + ") and its backup " + point->folder +
+                    " until it ends; wait for it"};
     }
     const std::string missing = missingCopy(*point);
     const std::string restore =
@@ -179,11 +201,10 @@ PreRunCheck noUnfinishedRun() {
                 "upgrade-headless run --resume goes on from where it stopped, keeping the backup"};
 }
 
-PreRunCheck noRunUnderWay() {
-    if (platform::NamedLock::isHeldElsewhere(kProgramLock)) {
+PreRunCheck noRunUnderWay(const std::string& underWay) {
+    if (!underWay.empty()) {
         return {"run-under-way", false,
-                "another run of the upgrade (the program or upgrade-headless) holds " +
-                    platform::NamedLock::placeOf(kProgramLock)};
+                "a run of the upgrade (the program or upgrade-headless) is under way: it holds " + underWay};
     }
     return {"run-under-way", true, "no other run under way"};
 }
@@ -301,8 +322,9 @@ InstallationStatus readInstallationStatus() {
     }
     detect(status);
     planPacks(status);
-    status.checks.push_back(noUnfinishedRun());
-    status.checks.push_back(noRunUnderWay());
+    const std::string underWay = runUnderWay();
+    status.checks.push_back(noUnfinishedRun(underWay));
+    status.checks.push_back(noRunUnderWay(underWay));
     status.checks.push_back({"set-complete", preFlight && (environment::Files712.file8 || converts712),
                              environment::Files712.file8 ? "the version-8 set is complete"
                              : converts712 ? "the version-8 set is incomplete; a run copies the 7.12 files first"

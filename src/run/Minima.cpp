@@ -1,19 +1,16 @@
 #include "run/Minima.h"
 
+#include "engine/DatabaseSlots.h"
 #include "engine/ReadingWrappers.h"
 
 #include <tuple>
 
 namespace run {
 
-int majorVersion(int Ver) {
-    return Ver > 100 ? Ver / 100 : Ver;
-}
-
 void Minima::add(int Ver, int SP, int BB) {
     // The stamp of one database as a whole: parts taken one by one would make a stamp
     // that no database carries, as after a conversion stopped half-way.
-    const std::tuple stamp{majorVersion(Ver), SP, BB};
+    const std::tuple stamp{engine::majorVersion(Ver), SP, BB};
     if (stamp < std::tuple{MinVersion, MinServicePack, MinBuild}) {
         std::tie(MinVersion, MinServicePack, MinBuild) = stamp;
     }

@@ -20,8 +20,6 @@ struct Minima {
     bool allRead() const;
 };
 
-int majorVersion(int Ver);
-
 // Reads one database's stamp through a module of its own and lowers the minima; false when unreadable.
 bool ReadFileVersion(engine::Session& session, const std::string& FileName, Minima& minima);
 

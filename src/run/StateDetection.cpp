@@ -48,14 +48,17 @@ std::string padded(std::string text, size_t characters) {
     return text;
 }
 
-void AddFileVersion(const std::string& FileName, DetectedState& state, const StampReader& read) {
+// Every stamp is shown; the current build is the lowest of those that the packs ahead still visit.
+void AddFileVersion(engine::Slot slot, const std::string& FileName, DetectedState& state, const StampReader& read) {
     const auto stamp = read(FileName);
     if (!stamp) {
         return;
     }
     const auto [Ver, SP, BB] = *stamp;
     state.lines.push_back(stampLine(FileName, Ver, SP, BB));
-    state.minima.add(Ver, SP, BB);
+    if (engine::holdsTheChain(slot, Ver, SP, BB)) {
+        state.minima.add(Ver, SP, BB);
+    }
 }
 
 bool version8SetComplete(const Minima& minima) {
@@ -129,13 +132,13 @@ DetectedState detectState(engine::Session& session, environment::TProgramInfo& U
 void readStampsAndDecide(DetectedState& state, const StampReader& read) {
     state.lines.push_back("База: " + kvSetting.KVDir.dirKalver);
     for (const engine::Slot slot : engine::kDetectionOrder) {
-        AddFileVersion(engine::slotPath(slot), state, read);
+        AddFileVersion(slot, engine::slotPath(slot), state, read);
     }
     if (!version8SetComplete(state.minima)) {
         state.lines.push_back("");
         state.lines.push_back("Установка будет производиться из файлов версии 7.12:");
         for (const engine::Slot slot : engine::kDetectionOrder) {
-            AddFileVersion(engine::slotPath712(slot), state, read);
+            AddFileVersion(slot, engine::slotPath712(slot), state, read);
         }
     }
     const Minima& m = state.minima;

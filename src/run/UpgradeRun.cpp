@@ -15,6 +15,7 @@
 #include "run/SetCheck.h"
 
 #include <stdexcept>
+#include <tuple>
 
 namespace run {
 
@@ -46,6 +47,35 @@ std::string unreadableStamp(engine::Session& session) {
         }
     }
     return {};
+}
+
+// The run has installed its packs only when every database of the set that the packs visit stands
+// at the last one's stamp or past it. One that none of them brought there (a stamp no pack took, a
+// database a pack's table leaves out) is named with its stamp; empty when there is none.
+std::string databasesBehind(engine::Session& session, int lastPack) {
+    std::string behind;
+    for (const engine::Slot slot : engine::kJournalOrder) {
+        const std::string path = engine::slotPath(slot);
+        if (!engine::slotPresent(slot) || !platform::fileExists(path)) {
+            continue;
+        }
+        int Ver = 0, SP = 0, BB = 0;
+        std::string why;
+        if (!engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {
+            why = path + ": версия базы данных не читается";
+        } else if (engine::holdsTheChain(slot, Ver, SP, BB) &&
+                   std::tuple{engine::majorVersion(Ver), SP, BB} < std::tuple{8, 0, lastPack}) {
+            why = path + ": осталась на сборке " + std::to_string(engine::majorVersion(Ver)) + "." +
+                  std::to_string(SP) + "." + std::to_string(BB) + ", ни один пакет обновлений не довёл её до 8.0." +
+                  std::to_string(lastPack);
+        } else {
+            continue;
+        }
+        ZapisMemo3(why);
+        environment::fw_Write_Register(environment::kDatabaseFailureEvent, why);
+        behind += (behind.empty() ? "" : "; ") + why;
+    }
+    return behind;
 }
 
 // The restore point of a run that an earlier one left unfinished, which this run goes on
@@ -147,6 +177,12 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
             return RunOutcome::PackFailed;
         }
     }
+    if (!databasesBehind(m_session, m_packs.back().number).empty()) {
+        platform::ui().showMessage("Установка не завершена: не все базы данных обновлены до версии 8.0." +
+                                   std::to_string(m_packs.back().number));
+        ResetRun();
+        return RunOutcome::SetBehind;
+    }
     return RunOutcome::Installed;
 }
 
@@ -201,14 +237,15 @@ bool UpgradeRun::installPack(const PackStep& pack) {
 // lower stamp still holds a catalogue that exists nowhere else.
 bool UpgradeRun::sorvinMoved() {
     const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
-    Minima minima;
-    return platform::fileExists(fileSorvin) && ReadFileVersion(m_session, fileSorvin, minima) &&
-           minima.MinVersion == 8 && minima.MinServicePack == 0 && minima.MinBuild >= 3;
+    int Ver = 0, SP = 0, BB = 0;
+    return platform::fileExists(fileSorvin) &&
+           engine::dm_read_VersionServicePackBuild(m_session, fileSorvin, Ver, SP, BB) &&
+           !engine::holdsTheChain(engine::Slot::Sorvin, Ver, SP, BB);
 }
 
 // After 8.00.03 the suite keeps no Sorvin database; its temporary order files go with it. Also
-// when a run that failed later on, in the journal of 8.00.03 or after it, left the file behind:
-// the packs ahead never visit it, and it would keep the set's lowest stamp below them.
+// when a run that failed later on, in the journal of 8.00.03 or after it, left the file behind.
+// One that cannot be removed is said in the run log; the packs ahead pass it by.
 void UpgradeRun::removeMovedSorvin() {
     if (!sorvinMoved()) {
         return;
@@ -219,6 +256,7 @@ void UpgradeRun::removeMovedSorvin() {
         ZapisLabel(" Удалён: Sorvin.fdb");
     } else {
         ZapisLabel(" Не смог удалить: Sorvin.fdb");
+        ZapisMemo3("Не удалось удалить " + fileSorvin + "; после Service Pack 00.03 он не нужен, удалите его");
         m_hooks.pause(1000);
     }
     const auto& file = kvSetting.KVFile;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using environment::kvSetting;
@@ -108,4 +109,36 @@ TEST_F(ConversionCopyTest, WithoutSpaceForTheCopyNothingIsCopiedAndTheMessageSay
     ASSERT_TRUE(environment::control_UpgradeFiles(installation->preFlightEnvironment()));
     EXPECT_FALSE(environment::Files712.file8);
     EXPECT_TRUE(environment::Files712.file7);
+}
+
+// Version 8 without a server alias file (no DirectoryFirebird in its kv.ini) has no place for the
+// 7.12 server Orders database: the copy goes on without it, says so, and writes nothing elsewhere.
+TEST_F(ConversionCopyTest, AServerOrdersDatabaseWithoutAVersion8PlaceIsLeftOutAndSaid) {
+    platform::replaceFileContents(installation->layout().programDir + "kv.ini", "[Server]\n");
+    environment::Files712 = {};
+    ASSERT_TRUE(environment::control_UpgradeFiles(installation->preFlightEnvironment()));
+    ASSERT_TRUE(platform::fileExists(environment::Files712.fileOrdersServer));
+    ASSERT_EQ(kvSetting.KVFile.FileOrdersServer, "");
+    const testing_support::TempDir startedIn;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(startedIn.path());
+
+    int done = 0;
+    run::CopyProgress progress;
+    progress.pairDone = [&] { ++done; };
+    const bool copied = run::copyFiles712(progress, {});
+    std::filesystem::current_path(before);
+
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(done, run::kCopyPairs);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(platform::fileExists(kvSetting.KVFile.FileOrders));
+    EXPECT_FALSE(platform::fileExists(environment::copyMarkerPath()));
+    EXPECT_TRUE(std::filesystem::is_empty(startedIn.path()));
+    const std::string said = "Не скопирована " + environment::Files712.fileOrdersServer +
+                             ": у версии 8 нет для неё места (в kv.ini версии 8 не указана папка Firebird, "
+                             "DirectoryFirebird, с файлом псевдонимов сервера)";
+    EXPECT_NE(
+        std::find_if(ui.runLog.begin(), ui.runLog.end(), [&](const std::string& line) { return line.ends_with(said); }),
+        ui.runLog.end());
 }

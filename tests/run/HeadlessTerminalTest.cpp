@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <pty.h>
 #include <sys/stat.h>
@@ -148,6 +149,32 @@ TEST(HeadlessTerminal, ShowsAProgressLineOnATerminalAndThePlainRunLogWhenPiped) 
     EXPECT_NE(plain.out.find("Обновление версии 8.00 успешно завершено\n"), std::string::npos) << plain.out;
     EXPECT_EQ(plain.out.find('\r'), std::string::npos) << plain.out;
     EXPECT_EQ(plain.out.find('\033'), std::string::npos) << plain.out;
+
+    // A reader that takes the first line and goes ("run | head -1") does not end the run, which here
+    // installs 8.00.07 once more: it goes on to its end, and the event log keeps that its output closed.
+    const auto& layout = piped.installation().layout();
+    const std::string status = output.path() + "status";
+    const std::string script = run_testing::installationVariables(layout) + " " +
+                               run_testing::shellQuoted(UPGRADE_HEADLESS) +
+                               " run </dev/null 2>/dev/null | head -n 1 >/dev/null; echo \"${PIPESTATUS[0]}\" >" +
+                               run_testing::shellQuoted(status);
+    ASSERT_EQ(std::system(("bash -c " + run_testing::shellQuoted(script)).c_str()), 0);
+    std::string code;
+    platform::readWholeFile(status, code);
+    EXPECT_EQ(code, "0\n");
+    EXPECT_FALSE(platform::fileExists(layout.dataRoot + "zuruzod-upgrade-run.txt"));
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(layout.infoDir)) {
+        std::string part;
+        platform::readWholeFile(entry.path().string(), part);
+        log += part;
+    }
+    const auto closed = log.rfind("стандартный вывод закрыт до конца работы, дальнейшие строки не показаны");
+    const auto ended = log.rfind("*409");
+    ASSERT_NE(closed, std::string::npos) << log;
+    ASSERT_NE(ended, std::string::npos) << log;
+    EXPECT_GT(ended, log.rfind("*401")) << log;
+    EXPECT_GT(closed, ended) << log;
 }
 
 // Stopped with Ctrl-C while the administrator's password is typed, server-account leaves the

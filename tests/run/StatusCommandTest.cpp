@@ -5,6 +5,7 @@
 #include "engine/TableFormats.h"
 #include "environment/PreFlight.h"
 #include "packs/PackWrappers.h"
+#include "platform/NamedLock.h"
 #include "run/StateDetection.h"
 #include "support/ChainInstallation.h"
 #include "support/ScriptedUserInterface.h"
@@ -155,6 +156,13 @@ TEST(StatusCommand, ListsJudgesAndPlansWithoutChangingAnything) {
          0,
          {kAllPacks.begin() + 2, kAllPacks.end()},
          {"opens, stamp 8.0.2", "opens, stamp 8.0.5"}},
+        {"a Sorvin file left past 8.0.2",
+         run_testing::stampedSpec({8, 0, 5}, {{"Sorvin", {8, 0, 3}}}),
+         0,
+         nothing,
+         0,
+         {kAllPacks.begin() + 5, kAllPacks.end()},
+         {"opens, stamp 8.0.3", "A run is possible."}},
         {"a newer update",
          run_testing::stampedSpec({8, 1, 0}),
          0,
@@ -263,4 +271,27 @@ TEST(StatusCommand, AnInstallationThatCannotBeReadExitsWith2) {
     EXPECT_TRUE(result.out.empty()) << result.out;
     EXPECT_EQ(json.status, 2);
     EXPECT_EQ(json.out.rfind("{\"readable\":false,", 0), 0u) << json.out;
+}
+
+// While a run goes, its marker and backup are its own: status says that a run is under way (the
+// installation's lock, which the runs of every user take, is held) and advises nothing that would
+// touch them.
+TEST(StatusCommand, DuringARunItSaysARunIsUnderWayAndAdvisesNothing) {
+    const testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 3}));
+    const auto& layout = installation.layout();
+    platform::replaceFileContents(layout.dataRoot + "zuruzod-upgrade-run.txt",
+                                  layout.dataRoot + "zuruzod-backup-20260101-000000/\n");
+    platform::NamedLock running(platform::NamedLock::AtPath{layout.dataRoot + "zuruzod-upgrade.lock"});
+    ASSERT_EQ(running.tryAcquire(), platform::NamedLock::Result::Acquired);
+    testing_support::TempDir output;
+
+    const CommandResult result = run_testing::runHeadlessCommand(layout, "status", output.path());
+
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("is under way: it holds " + layout.dataRoot + "zuruzod-upgrade.lock"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("the run under way keeps its marker"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("--restore"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("--resume"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("did not finish"), std::string::npos) << result.out;
 }

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -36,9 +38,13 @@ protected:
         run_testing::pointAtInstallation(*installation);
     }
 
+    // As a pack's journal does: every database its table lists; the tables of the packs after
+    // 8.00.03 leave the Sorvin database out, and `leftOut` names one more for a pack.
     void stampEverywhere(int version, int servicePack, int build) {
         for (const auto& path : installation->layout().databases) {
-            if (platform::fileExists(path)) {
+            const bool listed = !(build > 3 && path == engine::slotPath(engine::Slot::Sorvin)) &&
+                                !(leftOut.count(build) > 0 && path == installation->database(leftOut.at(build)));
+            if (listed && platform::fileExists(path)) {
                 tools::runScript(path, 12,
                                  "UPDATE kv_Setting SET Version = " + std::to_string(version) + ", ServicePack = " +
                                      std::to_string(servicePack) + ", Build = " + std::to_string(build) + ";");
@@ -90,6 +96,7 @@ protected:
     std::unique_ptr<testing_support::TestInstallation> installation;
     engine::Session session;
     std::vector<int> ran;
+    std::map<int, std::string> leftOut;
     std::vector<int> pauses;
     int pictures = 0;
     std::vector<std::string> labelsAtPicture;
@@ -354,6 +361,97 @@ TEST_F(UpgradeRunTest, AfterPack3TheSorvinFileAndTheTemporaryOrderFilesGo) {
                                              " Установка Service Pack 00.04", " Установка Service Pack 00.05",
                                              " Установка Service Pack 00.06", " Установка Service Pack 00.07"};
     EXPECT_EQ(ui.labels, labels);
+}
+
+// Keeps every file of a folder in place, as a folder the process may not change would: the
+// immutable flag, which binds root as well. Taken off again whatever the test does.
+class UnremovableFiles {
+public:
+    explicit UnremovableFiles(std::string folder) : m_folder(std::move(folder)) {
+        m_set = std::system(("chattr +i '" + m_folder + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~UnremovableFiles() {
+        if (m_set) {
+            std::system(("chattr -i '" + m_folder + "'").c_str());
+        }
+    }
+    UnremovableFiles(const UnremovableFiles&) = delete;
+    UnremovableFiles& operator=(const UnremovableFiles&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    std::string m_folder;
+    bool m_set = false;
+};
+
+struct KeptSorvinCase {
+    const char* name;
+    tools::Stamp everywhere;
+    tools::Stamp sorvin;
+    std::vector<int> ran;
+};
+
+void PrintTo(const KeptSorvinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptSorvin : public UpgradeRunTest, public ::testing::WithParamInterface<KeptSorvinCase> {};
+
+// A Sorvin file that cannot be removed, once 8.00.03 has moved its catalogue: the packs ahead, which
+// never visit it, still run for every other database, and the file is named in the run log.
+TEST_P(KeptSorvin, HoldsNothingBackWhenItCannotBeRemoved) {
+    const KeptSorvinCase& c = GetParam();
+    build(run_testing::stampedSpec(c.everywhere, {{"Sorvin", c.sorvin}}));
+    // The backup locks each database with a file beside it: taken first, the run goes on from it.
+    ASSERT_TRUE(run::makeRestorePoint().has_value());
+    const UnremovableFiles kept(kvSetting.KVDir.dirKalver);
+    if (!kept.set()) {
+        GTEST_SKIP() << "the folder cannot be made immutable here (chattr +i needs root)";
+    }
+
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
+    EXPECT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
+
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(upgrade.vbb(), 7);
+    for (const char* name : {"Base", "Config", "Orders", "Price", "Pellix", "Grelto", "System"}) {
+        EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 7)) << name;
+    }
+    const std::string sorvin = engine::slotPath(engine::Slot::Sorvin);
+    EXPECT_TRUE(platform::fileExists(sorvin));
+    const auto lines = log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Не удалось удалить " + sorvin + "; после Service Pack 00.03 он не нужен, удалите его"),
+              lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, KeptSorvin,
+                         ::testing::Values(KeptSorvinCase{"SetAt802", {8, 0, 2}, {8, 0, 2}, {3, 4, 5, 6, 7}},
+                                           KeptSorvinCase{"SetAt805", {8, 0, 5}, {8, 0, 5}, {6, 7}},
+                                           KeptSorvinCase{"SetAt805SorvinAt803", {8, 0, 5}, {8, 0, 3}, {6, 7}}),
+                         [](const ::testing::TestParamInfo<KeptSorvinCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// A database that a pack leaves unstamped stays below the packs that follow it, which wait for the
+// stamp it lacks: the run names it and has failed, whatever the packs said.
+TEST_F(UpgradeRunTest, ADatabaseNoPackBroughtToTheLastStampFailsTheRun) {
+    build(run_testing::stampedSpec({8, 0, 3}));
+    leftOut[5] = "Price";
+
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
+    EXPECT_EQ(upgrade.installPacks(8), RunOutcome::SetBehind);
+
+    EXPECT_EQ(ran, (std::vector<int>{4, 5}));
+    EXPECT_EQ(stampOf(installation->database("Price")), std::make_tuple(8, 0, 4));
+    const auto lines = log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        installation->database("Price") +
+                            ": осталась на сборке 8.0.4, ни один пакет обновлений не довёл её до 8.0.7"),
+              lines.end());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Установка не завершена: не все базы данных обновлены до "
+                                                     "версии 8.0.7"}));
+    EXPECT_EQ(ui.overallGauge, 0);
 }
 
 TEST_F(UpgradeRunTest, WithoutASorvinFileNothingIsRemoved) {

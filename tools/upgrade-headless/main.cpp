@@ -263,6 +263,20 @@ void recordClosing() {
     }
 }
 
+// A run whose output went away (a reader such as "head" that ended) goes on to its end; the event
+// log keeps that the lines after it were not shown.
+void recordClosedOutput() {
+    if (std::cout || kvSetting.KVDir.VeskVersionInfo.empty()) {
+        return;
+    }
+    try {
+        environment::fw_Write_Register(environment::kOutputClosedEvent,
+                                       "стандартный вывод закрыт до конца работы, дальнейшие строки не показаны");
+    } catch (const std::exception& error) {
+        std::cerr << "upgrade-headless: the event log cannot take the entry: " << error.what() << std::endl;
+    }
+}
+
 // One run at a time, with the program's lock; the closing entry of the event log whatever the outcome.
 int runCommand(const headless::CommandLine& line) {
     platform::NamedLock instance(kProgramLock);
@@ -279,6 +293,7 @@ int runCommand(const headless::CommandLine& line) {
     } catch (const std::exception& error) {
         std::cerr << "upgrade-headless: " << error.what() << std::endl;
     }
+    recordClosedOutput();
     recordClosing();
     return status;
 }
@@ -310,6 +325,7 @@ int main(int argc, char** argv) {
         break;
     }
     platform::useUtf8Console();
+    platform::keepRunningWhenOutputCloses();
     routeStopSignals();
     environment::ProgramTitle = "zuruzod 8e";
     if (!platform::outputIsTerminal()) {
