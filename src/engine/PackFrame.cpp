@@ -19,7 +19,7 @@ namespace {
 enum class Readiness {
     Ready,   // open and at the required stamp: the part runs
     Skipped, // not there or at another stamp: its weight counts
-    Failed,  // there but it would not open: nothing counts, so the pack fails
+    Failed,  // there but it would not open: the pack ends at once and fails
 };
 
 Readiness databaseReady(TDM1& dm, const PackTable& pack, Slot slot) {
@@ -227,6 +227,9 @@ bool runPack(TDM1& dm, const PackTable& pack) {
                 goOn = runRows(dm, database.part) != Flow::EndPack;
             } else if (readiness == Readiness::Skipped) {
                 dm.context().inc_KolvoStep(weightOf(database.part));
+            } else {
+                // The parts after it may need what it was to give them, such as a list read from it.
+                goOn = false;
             }
         } catch (...) {
             dm.CloseDataBase();

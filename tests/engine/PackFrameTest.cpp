@@ -96,17 +96,22 @@ TEST_F(PackFrameTest, DatabasesAtAnotherStampCountTheirWeightAndKeepTheirStamps)
     EXPECT_EQ(buildOf("Orders"), 0);
 }
 
-TEST_F(PackFrameTest, ADatabaseThatIsThereButDoesNotOpenFailsThePack) {
-    sql("Base", "UPDATE kv_Setting SET Build = 4;");
-    sql("Config", "UPDATE kv_Setting SET Build = 4;");
+// A database that is there but does not open (held, damaged) ends the pack at once: the parts after
+// it may need what it was to give them (a list read from it), and would run without.
+TEST_F(PackFrameTest, ADatabaseThatIsThereButDoesNotOpenFailsThePackAtOnce) {
+    for (const char* name : {"Base", "Config", "Orders"}) {
+        sql(name, "UPDATE kv_Setting SET Build = 4;");
+    }
     platform::replaceFileContents(installation.database("Config"), "not a database");
     std::vector<std::string> ran;
-    const engine::Part part{noting(ran, "part")};
     const engine::PackTable pack{.number = 5,
                                  .required = engine::RequiredStamp{8, 0, 4, -1},
-                                 .databases = {{engine::Slot::Base, part}, {engine::Slot::Config, part}}};
+                                 .databases = {{engine::Slot::Base, {noting(ran, "Base")}},
+                                               {engine::Slot::Config, {noting(ran, "Config")}},
+                                               {engine::Slot::Orders, {noting(ran, "Orders")}}}};
     EXPECT_FALSE(engine::runPack(*module, pack));
-    EXPECT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran, std::vector<std::string>{"Base"});
+    EXPECT_EQ(buildOf("Orders"), 4);
     EXPECT_EQ(buildOf("Base"), 4);
     EXPECT_NE(eventLog().find(installation.database("Config")), std::string::npos);
     ASSERT_FALSE(ui.runLog.empty());

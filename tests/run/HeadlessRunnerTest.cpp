@@ -402,6 +402,11 @@ TEST(HeadlessRunner, WorksUnderAFolderWithACyrillicName) {
 
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("Установлен Service Pack 00.07\n"), std::string::npos) << result.out << result.err;
+    // The dump tool reads a database there as well, whatever the locale.
+    EXPECT_EQ(std::system(("LC_ALL=C " + quoted(DB_DUMP) + " --count " + quoted(layout.kalver800 + "Base.fdb") +
+                           " >/dev/null 2>&1")
+                              .c_str()),
+              0);
 }
 
 TEST_F(HeadlessRunnerTest, AFailedRunIsRestoredOnlyWithTheOptionAndUntilThenNothingRuns) {

@@ -149,6 +149,8 @@ std::int64_t rowCount(engine::fb::Transaction& read, const std::string& table) {
 
 int main(int argc, char** argv) {
     const platform::Utf8Arguments utf8(argc, argv);
+    // File names reach Firebird in the locale's character set: UTF-8 for a Cyrillic folder.
+    platform::useUtf8Console();
     const bool countOnly = argc > 1 && std::string(argv[1]) == "--count";
     const bool journalAside = argc > 1 && std::string(argv[1]) == "--journal-aside";
     if (countOnly || journalAside) {
