@@ -58,7 +58,8 @@ void copyDatabaseConsistently(const std::string& from, const std::string& to) {
     } catch (const fb::FbError& error) {
         throw std::runtime_error(from + ": " + fb::describeKind(error.kind()) + " (" + error.what() + ")");
     }
-    const bool copied = platform::copyFileCompletely(from, to);
+    std::string why;
+    const bool copied = platform::copyFileCompletely(from, to, &why);
     try {
         alterDatabase(connection, "ALTER DATABASE END BACKUP");
     } catch (const fb::FbError& error) {
@@ -67,7 +68,7 @@ void copyDatabaseConsistently(const std::string& from, const std::string& to) {
     }
     connection.close();
     if (!copied) {
-        throw std::runtime_error(from + ": the file could not be copied to " + to);
+        throw std::runtime_error(from + ": the file could not be copied to " + to + ": " + why);
     }
     if (!fixUpCopy(to)) {
         platform::removeFileClearingAttributes(to);

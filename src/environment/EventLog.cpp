@@ -88,6 +88,9 @@ EventLogPause::~EventLogPause() {
 }
 
 void fw_Write_Register(int nError, const std::string& detail, int Kod2) {
+    if (!detail.empty() && findErrorMessage(nError)) {
+        throw std::logic_error("the event " + std::to_string(nError) + " of the suite's table takes no detail");
+    }
     if (pauses > 0) {
         return;
     }

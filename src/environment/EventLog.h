@@ -9,7 +9,9 @@ namespace environment {
 // of events 402), 0 for none.
 // Throws std::runtime_error when the log cannot be written (except at code 0,
 // whose entry is dropped when the information folder cannot be made).
-// A detail, when given, follows the message after ": " on the same line.
+// A detail, when given, follows the message after ": " on the same line. The log is the suite's,
+// read by its other programs: the codes of its table keep exactly their texts, so a detail goes
+// only with a code of this program's own (std::logic_error otherwise).
 void fw_Write_Register(int nError, const std::string& detail = {}, int Kod2 = 0);
 
 // While one lives, fw_Write_Register records nothing: for the commands that look at the
@@ -33,6 +35,18 @@ inline constexpr int kDatabaseNotCheckedEvent = 494;
 // The code under which a console run records that its output was closed before it ended (a
 // reader such as "head" that went away); the run itself went on.
 inline constexpr int kOutputClosedEvent = 495;
+
+// The program's other codes, each with one meaning and its detail:
+// the validation after a run, with its verdict;
+inline constexpr int kValidationEvent = 496;
+// every database put back from a backup, with its folder;
+inline constexpr int kRestoredEvent = 497;
+// a start that finds a run left unfinished, with its backup folder;
+inline constexpr int kUnfinishedRunEvent = 498;
+// a run or a 7.12 copy stopped on request, with which;
+inline constexpr int kStoppedEvent = 499;
+// an unexpected failure that ended a run, with its text.
+inline constexpr int kUnexpectedFailureEvent = 500;
 
 // The message of a code as the log writes it (without date, code or sub-code).
 std::string composeEventMessage(int nError, int Kod2 = 0);

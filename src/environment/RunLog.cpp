@@ -13,8 +13,21 @@ void ZapisMemo30(const std::string& str) {
     platform::ui().runLogLine(str);
 }
 
+// A text with line breaks (a message box's "\r") goes in as lines of its own, the first with the time.
 void ZapisMemo3(const std::string& str) {
-    platform::ui().runLogLine(platform::formatTime(platform::now()) + ": " + str);
+    std::string line = platform::formatTime(platform::now()) + ": ";
+    for (size_t i = 0; i < str.size(); ++i) {
+        if (str[i] != '\r' && str[i] != '\n') {
+            line += str[i];
+            continue;
+        }
+        if (str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n') {
+            ++i;
+        }
+        platform::ui().runLogLine(line);
+        line.clear();
+    }
+    platform::ui().runLogLine(line);
 }
 
 } // namespace environment

@@ -53,14 +53,18 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
     return fs::copy_file(pathOf(from), pathOf(to), options, ec) && !ec;
 }
 
-bool copyFileCompletely(const std::string& from, const std::string& to) {
+bool copyFileCompletely(const std::string& from, const std::string& to, std::string* why) {
     // Without a target the copy would be made as ".part" wherever the program was started.
     if (to.empty()) {
+        if (why) {
+            *why = "no target named";
+        }
         return false;
     }
     const std::string temporary = to + ".part";
     std::error_code ec;
     fs::remove(pathOf(temporary), ec);
+    ec.clear();
     bool copied = fs::copy_file(pathOf(from), pathOf(temporary), fs::copy_options::overwrite_existing, ec) && !ec;
     copied = copied && native::takeOwnerAndRightsOf(to, temporary) && native::syncToDisk(temporary);
     if (copied) {
@@ -68,7 +72,11 @@ bool copyFileCompletely(const std::string& from, const std::string& to) {
         copied = !ec;
     }
     if (!copied) {
-        fs::remove(pathOf(temporary), ec);
+        if (why) {
+            *why = ec ? ec.message() : "it could not be written to disk";
+        }
+        std::error_code ignored;
+        fs::remove(pathOf(temporary), ignored);
     }
     return copied;
 }

@@ -49,10 +49,14 @@ void offerRestore(const RestorePoint& point, const RunHooks& hooks) {
     }
 }
 
-// The run log says why the run ended; the event log keeps it.
-void recordEnd(const std::string& reason, int code, const std::string& detail) noexcept {
+// The run log says why the run ended; the event log keeps it: the suite's own code, when it has one
+// for the end (0 when not), then the program's code with the detail.
+void recordEnd(const std::string& reason, int suiteCode, int code, const std::string& detail) noexcept {
     try {
         ZapisMemo3(reason);
+        if (suiteCode != 0) {
+            environment::fw_Write_Register(suiteCode);
+        }
         environment::fw_Write_Register(code, detail);
     } catch (const std::exception&) {
         // The event log is the record; an unwritable log is the one thing left unsaid.
@@ -87,8 +91,10 @@ InstallationResult installEverything(engine::Session& session, int MinVersion,
     } else {
         registerRelease(UpgradeInfo);
     }
-    environment::fw_Write_Register(409, verdict == SetVerdict::AllValid ? "базы данных проверены, ошибок нет"
-                                                                        : "не все базы данных удалось проверить");
+    environment::fw_Write_Register(environment::kValidationEvent, verdict == SetVerdict::AllValid
+                                                                      ? "базы данных проверены, ошибок нет"
+                                                                      : "не все базы данных удалось проверить");
+    environment::fw_Write_Register(409);
     return failed ? InstallationResult::SiblingsFailed : InstallationResult::Installed;
 }
 
@@ -103,16 +109,18 @@ InstallationResult runInstallation(engine::Session& session, int MinVersion,
         result = installEverything(session, MinVersion, UpgradeInfo, std::move(packs), hooks);
     } catch (const platform::RunStopped&) {
         result = InstallationResult::Stopped;
-        recordEnd("Установка прервана по запросу", 491, "прервана по запросу");
+        recordEnd("Установка прервана по запросу", 0, environment::kStoppedEvent, "установка прервана по запросу");
     } catch (const std::exception& error) {
-        recordEnd(std::string("Непредвиденный сбой: ") + error.what(), 492, error.what());
+        recordEnd(std::string("Непредвиденный сбой: ") + error.what(), 492, environment::kUnexpectedFailureEvent,
+                  error.what());
         // The marker of this run names its backup when the error came after the first change.
         try {
             if (const auto point = readMarker()) {
                 offerRestore(*point, hooks);
             }
         } catch (const std::exception& restoreError) {
-            recordEnd(std::string("Базы данных не восстановлены: ") + restoreError.what(), 492, restoreError.what());
+            recordEnd(std::string("Базы данных не восстановлены: ") + restoreError.what(), 0,
+                      environment::kUnexpectedFailureEvent, restoreError.what());
         }
     }
     ZapisLabel("");

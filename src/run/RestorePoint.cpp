@@ -55,7 +55,13 @@ std::vector<std::string> databasesOfTheSet() {
     return paths;
 }
 
-void failBackup(const std::string& reason) {
+// A backup that stopped half-way is of no use, and a retry would add another beside it on a disk
+// that may be full: its folder goes (nothing was changed yet).
+void failBackup(const std::string& reason, const std::string& partialFolder = {}) {
+    if (!partialFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(platform::pathOf(partialFolder), ignored);
+    }
     environment::ZapisMemo3("Резервная копия баз данных не создана: " + reason);
     environment::ZapisMemo3("Ничего не изменено");
     environment::fw_Write_Register(environment::kDatabaseFailureEvent, "резервная копия не создана: " + reason);
@@ -160,6 +166,8 @@ std::optional<RestorePoint> makeRestorePoint() {
     if (!enoughSpace(databases, point.folder)) {
         return std::nullopt;
     }
+    environment::kvSetting.Archive.ArchiveName1 = environment::kvSetting.KVDir.dirKalver;
+    environment::kvSetting.Archive.ArchiveName2 = point.folder;
     environment::fw_Write_Register(kBackupStarted);
     if (!platform::createDirectories(point.folder)) {
         failBackup("не удалось создать папку " + point.folder);
@@ -171,11 +179,11 @@ std::optional<RestorePoint> makeRestorePoint() {
         try {
             engine::copyDatabaseConsistently(database, copy);
         } catch (const std::exception& error) {
-            failBackup(error.what());
+            failBackup(error.what(), point.folder);
             return std::nullopt;
         }
         if (const std::string problem = engine::databaseProblem(copy); !problem.empty()) {
-            failBackup("копия " + copy + " не читается: " + problem);
+            failBackup("копия " + copy + " не читается: " + problem, point.folder);
             return std::nullopt;
         }
         point.files.emplace_back(database, copy);
@@ -183,7 +191,7 @@ std::optional<RestorePoint> makeRestorePoint() {
     }
     writeMarker(point);
     environment::ZapisMemo3("Резервная копия баз данных: " + point.folder);
-    environment::fw_Write_Register(kBackupMade, point.folder);
+    environment::fw_Write_Register(kBackupMade);
     return point;
 }
 
@@ -206,7 +214,7 @@ bool restoreFrom(const RestorePoint& point) {
     }
     removeMarker();
     environment::ZapisMemo3("Базы данных восстановлены из резервной копии " + point.folder);
-    environment::fw_Write_Register(kBackupMade, "восстановлено из " + point.folder);
+    environment::fw_Write_Register(environment::kRestoredEvent, point.folder);
     return true;
 }
 

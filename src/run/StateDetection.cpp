@@ -76,9 +76,6 @@ std::string stampLine(const std::string& FileName, int Ver, int SP, int BB) {
 
 namespace {
 
-// The event of a start that finds an unfinished run, with its backup folder.
-constexpr int kInterruptedRunFound = 491;
-
 // A run that was stopped part-way (or failed and kept its backup) left its marker: that
 // comes first, with its backup and the offer to put every database back; declined, the
 // next run goes on from it.
@@ -89,7 +86,7 @@ void offerInterruptedRunRestore(DetectedState& state, UnfinishedRun unfinished) 
     }
     state.lines.push_back("Предыдущая установка обновлений не завершена");
     state.lines.push_back("Резервная копия баз данных: " + point->folder);
-    environment::fw_Write_Register(kInterruptedRunFound, point->folder);
+    environment::fw_Write_Register(environment::kUnfinishedRunEvent, point->folder);
     if (unfinished == UnfinishedRun::GoOn ||
         !platform::ui().askYesNo("Предыдущая установка обновлений не завершена.\rВосстановить все базы данных из "
                                  "резервной копии?\r\r" +

@@ -1,5 +1,6 @@
 #include "FolderInstallation.h"
 
+#include "environment/ErrorMessages.h"
 #include "environment/EventLog.h"
 #include "environment/InstallCheck.h"
 #include "environment/KvSetting.h"
@@ -94,6 +95,25 @@ TEST_F(EventLogTest, ASubCodeGoesWithItsOwnEntryOnly) {
     fw_Write_Register(402, {}, 80003);
     fw_Write_Register(403);
     EXPECT_EQ(log(), kStamp + "*402 Установка обновления 80003\r\n" + kStamp + "*403 Обновление установлено\r\n");
+}
+
+// The log is the suite's: its codes keep exactly their texts, and the program's details go on codes
+// of its own, which the suite's table leaves free.
+TEST_F(EventLogTest, DetailsGoOnlyWithTheProgramsOwnCodes) {
+    installation.createInfoFolder();
+    for (const int code : {0, 7, 401, 409, 491, 492}) {
+        EXPECT_THROW(fw_Write_Register(code, "detail"), std::logic_error) << code;
+    }
+    EXPECT_FALSE(platform::fileExists(kvSetting.KVFile.FileRegister));
+    for (const int code :
+         {environment::kDatabaseFailureEvent, environment::kDatabaseNotCheckedEvent, environment::kOutputClosedEvent,
+          environment::kValidationEvent, environment::kRestoredEvent, environment::kUnfinishedRunEvent,
+          environment::kStoppedEvent, environment::kUnexpectedFailureEvent}) {
+        EXPECT_EQ(environment::findErrorMessage(code), nullptr) << code;
+        fw_Write_Register(code, "detail\r\nsecond line");
+        EXPECT_TRUE(log().ends_with(kStamp + "*" + std::to_string(code) + " zuruzod 8e: detail | second line\r\n"))
+            << log();
+    }
 }
 
 TEST_F(EventLogTest, OtherCodesDoNotCreateTheInformationFolder) {

@@ -1,6 +1,7 @@
 #include "RunSupport.h"
 
 #include "engine/firebird/Connection.h"
+#include "environment/ErrorMessages.h"
 #include "environment/PreFlight.h"
 #include "platform/FileSystem.h"
 #include "platform/NamedLock.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +87,64 @@ std::string describedShape(const testing_support::TestInstallation& installation
         }
     }
     return described;
+}
+
+std::string eventLogOf(const tools::InstallationLayout& layout) {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(layout.infoDir)) {
+        std::string part;
+        platform::readWholeFile(entry.path().string(), part);
+        text += part;
+    }
+    return text;
+}
+
+// The lines of an event log whose code is one of the suite's table and whose text is not exactly
+// that code's: the other programs of the suite read the log, so the program's own details go on
+// codes of its own.
+std::vector<std::string> linesUnlikeTheSuitesTexts(const std::string& log) {
+    std::vector<std::string> unlike;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const auto star = line.find(": *");
+        if (star == std::string::npos) {
+            continue;
+        }
+        const auto blank = line.find(' ', star + 3);
+        const int code = std::stoi(line.substr(star + 3, blank - star - 3));
+        const environment::TErrorMessage* row = environment::findErrorMessage(code);
+        if (!row) {
+            continue;
+        }
+        const std::string text = blank == std::string::npos ? "" : line.substr(blank + 1);
+        const std::string fixed(row->sMsg);
+        bool same = false;
+        switch (row->nMsg) {
+        case 0: // the pack's sub-code may follow
+            same = text == fixed || (text.starts_with(fixed + " ") && text.size() > fixed.size() + 1 &&
+                                     text.find_first_not_of("0123456789", fixed.size() + 1) == std::string::npos);
+            break;
+        case 10:
+            same = text == fixed + " zuruzod 8e";
+            break;
+        case 11:
+            same = text.starts_with(fixed + ": /") && text.find(": ", fixed.size() + 2) == std::string::npos;
+            break;
+        case 12:
+            same = text.starts_with(fixed + ": /") && text.find(" => /") != std::string::npos;
+            break;
+        default:
+            same = text.starts_with(fixed);
+        }
+        if (!same) {
+            unlike.push_back(line);
+        }
+    }
+    return unlike;
 }
 
 class HeadlessRunnerTest : public ::testing::Test {
@@ -162,6 +222,9 @@ TEST_F(HeadlessRunnerTest, ConvertsA712SetAndUpgradesItTo807InOneRun) {
     for (const auto& [name, count] : rowsBefore) {
         EXPECT_EQ(run_testing::rowCount(installation->database(name), "DE"), count) << name;
     }
+    const std::string log = eventLogOf(installation->layout());
+    EXPECT_EQ(linesUnlikeTheSuitesTexts(log), std::vector<std::string>{}) << log;
+    EXPECT_NE(log.find("*496 zuruzod 8e: базы данных проверены, ошибок нет\r\n"), std::string::npos) << log;
 }
 
 // Installations that earlier runs took to 8.0.0 and to 8.0.4 go on to 8.0.7 through the real packs: both
@@ -227,16 +290,6 @@ TEST_F(HeadlessRunnerTest, TakesNoArguments) {
     EXPECT_NE(result.err.find("--now"), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
     EXPECT_EQ(stampOf(installation->database("Base")), std::make_tuple(8, 0, 0));
-}
-
-std::string eventLogOf(const tools::InstallationLayout& layout) {
-    std::string text;
-    for (const auto& entry : std::filesystem::directory_iterator(layout.infoDir)) {
-        std::string part;
-        platform::readWholeFile(entry.path().string(), part);
-        text += part;
-    }
-    return text;
 }
 
 // Faults of the installation that stop a run before it changes anything: each ends
@@ -447,6 +500,10 @@ TEST_F(HeadlessRunnerTest, AFailedRunIsRestoredOnlyWithTheOptionAndUntilThenNoth
     EXPECT_NE(again.err.find("Nothing to restore"), std::string::npos) << again.err;
     EXPECT_EQ(again.out.find("Начало установки"), std::string::npos) << again.out;
     EXPECT_EQ(stampOf(installation->database("Base")), std::make_tuple(7, 12, 4));
+    const std::string log = eventLogOf(installation->layout());
+    EXPECT_EQ(linesUnlikeTheSuitesTexts(log), std::vector<std::string>{}) << log;
+    EXPECT_NE(log.find("*497 zuruzod 8e: " + installation->layout().dataRoot + "zuruzod-backup-"), std::string::npos)
+        << log;
 }
 
 // The backup folders of runs on the installation.
@@ -522,7 +579,9 @@ TEST_F(HeadlessRunnerTest, SigtermStopsTheRunAtAStepBoundaryWithItsOwnStatus) {
     platform::readWholeFile(out, text);
     EXPECT_EQ(WEXITSTATUS(raw), 3) << text;
     EXPECT_NE(text.find("Установка прервана по запросу"), std::string::npos) << text;
-    EXPECT_NE(eventLogOf(layout).find("прервана по запросу"), std::string::npos);
+    const std::string log = eventLogOf(layout);
+    EXPECT_NE(log.find("*499 zuruzod 8e: установка прервана по запросу"), std::string::npos) << log;
+    EXPECT_EQ(linesUnlikeTheSuitesTexts(log), std::vector<std::string>{}) << log;
     // Stopped between two steps: every database opens and carries a stamp of the run.
     for (const auto& name : tools::databaseNames(tools::Release::V8)) {
         const auto stamp = stampOf(installation->database(name));
@@ -595,7 +654,8 @@ TEST_F(HeadlessRunnerTest, SigtermDuringTheCopyOfA712SetStopsWithItsOwnStatusAnd
     ASSERT_TRUE(WIFEXITED(raw)) << text;
     EXPECT_EQ(WEXITSTATUS(raw), 3) << text;
     EXPECT_NE(text.find("Копирование файлов версии 7.12 прервано по запросу"), std::string::npos) << text;
-    EXPECT_NE(eventLogOf(layout).find("копирование прервано по запросу"), std::string::npos);
+    EXPECT_NE(eventLogOf(layout).find("*499 zuruzod 8e: копирование файлов версии 7.12 прервано по запросу"),
+              std::string::npos);
     EXPECT_TRUE(platform::fileExists(environment::copyMarkerPath()));
     // The 7.12 files are only read.
     EXPECT_EQ(stampOf(installation->database("Base")), std::make_tuple(7, 12, 4));

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -74,6 +78,12 @@ TEST(RestorePoint, NothingIsReplacedUntilEveryCopyReadsAndNoDatabaseIsOpenElsewh
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].find(c.copyNamed ? ordersCopy : orders), std::string::npos) << ui.messages[0];
         EXPECT_NE(ui.messages[0].find("Ни одна база данных не изменена"), std::string::npos) << ui.messages[0];
+        // The run log takes each sentence of the message as a line of its own.
+        ASSERT_FALSE(ui.runLog.empty());
+        EXPECT_EQ(ui.runLog.back(), "Ни одна база данных не изменена");
+        for (const auto& line : ui.runLog) {
+            EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+        }
         EXPECT_TRUE(run::readMarker().has_value());
         c.mend(orders, ordersCopy);
         // Looking for other attachments opens each database, which rewrites counters in its header.
@@ -120,3 +130,59 @@ TEST(RestorePoint, WithoutSpaceForTheBackupNothingIsCopiedAndTheMessageSaysHowMu
 }
 
 } // namespace
+
+namespace {
+
+// Fills the disk of a folder as soon as a backup folder appears in it, as another program writing
+// there would; gives up after a few seconds.
+void fillTheDiskOnceABackupBegins(const std::string& folder, std::atomic<bool>& filled) {
+    for (int tries = 0; tries < 5000 && !filled; ++tries) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with("zuruzod-backup-")) {
+                std::FILE* ballast = std::fopen((folder + "ballast").c_str(), "wb");
+                const std::string block(1 << 16, 'x');
+                while (ballast && std::fwrite(block.data(), 1, block.size(), ballast) == block.size()) {
+                }
+                if (ballast) {
+                    std::fclose(ballast);
+                }
+                filled = true;
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace
+
+// A disk that fills while the backup is made: the message names the cause, and the half-made
+// backup goes, so that a retry does not add another beside it.
+TEST(RestorePoint, ADiskThatFillsDuringTheBackupIsNamedAndThePartialBackupGoes) {
+    testing_support::ScriptedUserInterface ui;
+    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
+    environment::Files712 = {};
+    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    const std::string dataRoot = environment::kvSetting.KVDir.Vesk;
+    // Room for the databases and one copy of them when the backup begins.
+    run_testing::SmallDisk disk(dataRoot, 60);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small disk needs root to be mounted";
+    }
+    std::atomic<bool> filled{false};
+    std::thread filler(fillTheDiskOnceABackupBegins, dataRoot, std::ref(filled));
+
+    const std::optional<run::RestorePoint> point = run::makeRestorePoint();
+    filler.join();
+
+    ASSERT_TRUE(filled);
+    ASSERT_FALSE(point.has_value());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("No space left on device"), std::string::npos) << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find("Ничего не изменено"), std::string::npos) << ui.messages[0];
+    EXPECT_FALSE(run::readMarker().has_value());
+    for (const auto& entry : std::filesystem::directory_iterator(dataRoot)) {
+        EXPECT_EQ(entry.path().filename().string().find("zuruzod-backup"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(run_testing::stampOf(installation.database("Base")), std::make_tuple(8, 0, 1));
+}

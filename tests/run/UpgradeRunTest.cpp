@@ -493,7 +493,11 @@ TEST_F(UpgradeRunTest, AnUnexpectedErrorIsRecordedWithItsCause) {
     EXPECT_EQ(result, run::InstallationResult::Error);
     std::string text;
     ASSERT_TRUE(platform::readWholeFile(kvSetting.KVFile.FileRegister, text));
-    EXPECT_NE(text.find(": *492 : 'KOD;X' is not a plain SQL name\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(": *492 \r\n"), std::string::npos) << text;
+    const auto cause = text.find(": *500 ");
+    ASSERT_NE(cause, std::string::npos) << text;
+    EXPECT_TRUE(text.substr(cause, text.find("\r\n", cause) - cause).ends_with(": 'KOD;X' is not a plain SQL name"))
+        << text;
     // The user reads the cause too, not only the event log, and is offered the backup (Yes by default here).
     const std::vector<std::string> lines = withoutTimes(ui.runLog);
     ASSERT_GE(lines.size(), 2u);

@@ -238,7 +238,8 @@ int upgrade(const headless::CommandLine& line) {
 int copyStopped() {
     std::cout << "Копирование файлов версии 7.12 прервано по запросу" << std::endl;
     try {
-        environment::fw_Write_Register(491, "копирование прервано по запросу");
+        environment::fw_Write_Register(environment::kStoppedEvent,
+                                       "копирование файлов версии 7.12 прервано по запросу");
     } catch (const std::exception& error) {
         std::cerr << "upgrade-headless: the event log cannot take the entry: " << error.what() << std::endl;
     }
