@@ -43,15 +43,30 @@ std::string databaseHolders(const std::string& path) {
         connection.attach(path, installationLoginLines());
         fb::Transaction read(connection, fb::Transaction::readParameters());
         fb::Query others(read);
-        // The engine's own attachments (garbage collector, cache writer) are no one's work.
-        others.SQL = {"SELECT COUNT(*) FROM MON$ATTACHMENTS",
-                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"};
+        // The engine's own attachments (garbage collector, cache writer) are no one's work. Who the
+        // others are, as the server knows them: the user, the address and the program.
+        others.SQL = {"SELECT TRIM(MON$USER), TRIM(COALESCE(MON$REMOTE_ADDRESS, '')),",
+                      "TRIM(COALESCE(MON$REMOTE_PROCESS, ''))", "FROM MON$ATTACHMENTS",
+                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0",
+                      "ORDER BY MON$ATTACHMENT_ID"};
         others.open();
-        const std::int64_t count = others.fieldAsInteger(0);
+        int count = 0;
+        std::string who;
+        for (; !others.eof(); others.next()) {
+            ++count;
+            std::string one = others.fieldAsString(0);
+            for (const int field : {1, 2}) {
+                if (const std::string part = others.fieldAsString(field); !part.empty()) {
+                    one += (field == 1 ? " с " : ", ") + part;
+                }
+            }
+            who += (who.empty() ? "" : "; ") + one;
+        }
         others.close();
         read.commit();
         if (count > 0) {
-            return fb::describeKind(fb::FailureKind::HeldElsewhere) + ": подключений: " + std::to_string(count);
+            return fb::describeKind(fb::FailureKind::HeldElsewhere) + ": подключений: " + std::to_string(count) + " (" +
+                   who + ")";
         }
         return {};
     } catch (const fb::FbError& error) {

@@ -126,12 +126,50 @@ DetectedState detectState(engine::Session& session, environment::TProgramInfo& U
     return state;
 }
 
+namespace {
+
+using ReadStamps = std::vector<std::pair<std::string, std::array<int, 3>>>;
+
+// A database of version 7 beside one that a pack after the conversion already went through: no run
+// can make such a set whole (the conversion would go through the others again, and what 8.00.03
+// moved from the Sorvin database is gone). It comes from one database put back on its own, from a
+// backup taken before the conversion. Empty when the set is not so; otherwise its lines.
+std::vector<std::string> mixedAcrossTheConversion(const ReadStamps& stamps) {
+    std::string old;
+    std::string upgraded;
+    for (const auto& [path, stamp] : stamps) {
+        const auto [Ver, SP, BB] = stamp;
+        if (engine::majorVersion(Ver) == 7 && old.empty()) {
+            old = baseName(path);
+        } else if (engine::majorVersion(Ver) == 8 && std::pair{SP, BB} > std::pair{0, 0} && upgraded.empty()) {
+            upgraded = baseName(path) + " (8." + std::to_string(SP) + "." + std::to_string(BB) + ")";
+        }
+    }
+    if (old.empty() || upgraded.empty()) {
+        return {};
+    }
+    return {"Базы данных набора из разных версий: " + old + " версии 7, " + upgraded + " уже обновлена",
+            "Так бывает, когда одну базу данных вернули из резервной копии отдельно от других",
+            "Восстановите все базы данных из одной резервной копии", ""};
+}
+
+} // namespace
+
 void readStampsAndDecide(DetectedState& state, const StampReader& read) {
     state.lines.push_back("База: " + kvSetting.KVDir.dirKalver);
+    ReadStamps read8;
+    const StampReader noting = [&](const std::string& path) {
+        const auto stamp = read(path);
+        if (stamp) {
+            read8.emplace_back(path, *stamp);
+        }
+        return stamp;
+    };
     for (const engine::Slot slot : engine::kDetectionOrder) {
-        AddFileVersion(slot, engine::slotPath(slot), state, read);
+        AddFileVersion(slot, engine::slotPath(slot), state, noting);
     }
-    if (!version8SetComplete(state.minima)) {
+    const bool complete8 = version8SetComplete(state.minima);
+    if (!complete8) {
         state.lines.push_back("");
         state.lines.push_back("Установка будет производиться из файлов версии 7.12:");
         for (const engine::Slot slot : engine::kDetectionOrder) {
@@ -141,6 +179,10 @@ void readStampsAndDecide(DetectedState& state, const StampReader& read) {
     const Minima& m = state.minima;
     state.lines.push_back("Текущая сборка: \t" + std::to_string(m.MinVersion) + "." + std::to_string(m.MinServicePack) +
                           "." + std::to_string(m.MinBuild));
+    if (const auto mixed = mixedAcrossTheConversion(read8); complete8 && !mixed.empty()) {
+        state.lines.insert(state.lines.end(), mixed.begin(), mixed.end());
+        return;
+    }
     const StateDecision decision = decideState(m.MinVersion, m.MinServicePack, m.MinBuild);
     state.lines.insert(state.lines.end(), decision.lines.begin(), decision.lines.end());
     state.minima.MinVersion = decision.MinVersion;
