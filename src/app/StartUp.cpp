@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/EndOnRequest.h"
 #include "app/Picture.h"
 #include "engine/firebird/FbStatus.h"
 #include "environment/DataBaseFiles.h"
@@ -64,7 +65,8 @@ std::unique_ptr<QWidget> createUpgradeWizard(run::RunHooks hooks) {
 }
 
 int runMessageLoop() {
-    return QApplication::exec();
+    // Asked to end during the start-up: the window is not waited on.
+    return endRequested() ? 0 : QApplication::exec();
 }
 
 bool sameFolder(const std::string& first, const std::string& second) {

@@ -5,6 +5,8 @@
 #include "environment/EventLog.h"
 #include "environment/PreFlight.h"
 #include "environment/RunLog.h"
+#include "platform/StepBoundary.h"
+#include "platform/UserInterface.h"
 #include "run/ConversionCopy.h"
 #include "run/InstallationRun.h"
 #include "run/StateDetection.h"
@@ -66,6 +68,9 @@ public:
         m_form.m_activity = Activity::Idle;
         m_form.m_ui->Button2->setEnabled(true);
         m_form.m_ui->CopyNotice->clear();
+        if (m_form.m_endRequested) {
+            QTimer::singleShot(0, &m_form, &QWidget::close);
+        }
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -190,10 +195,20 @@ bool TFormUpgrade1::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void TFormUpgrade1::endOnRequest() {
+    m_endRequested = true;
+    if (m_activity == Activity::Idle) {
+        close();
+    }
+}
+
 void TFormUpgrade1::closeEvent(QCloseEvent* event) {
     if (m_activity != Activity::Idle) {
         event->ignore();
-        refuseClose();
+        // Asked to end from outside, the copy or the run is already stopping.
+        if (!m_endRequested) {
+            refuseClose();
+        }
         return;
     }
     try {
@@ -266,11 +281,21 @@ void TFormUpgrade1::conversionCopy() {
         m_ui->Label4->setText(QStringLiteral("=> ") + QString::fromStdString(target));
     };
     progress.pairDone = [this] { m_ui->Gauge01->setValue(m_ui->Gauge01->value() + 1); };
+    bool copied = false;
     try {
-        if (!run::copyFiles712(progress, m_hooks)) {
-            m_ui->Panel9->hide();
-            return;
-        }
+        copied = run::copyFiles712(progress, m_hooks);
+    } catch (const platform::RunStopped&) {
+        // Its marker leaves the version-8 set incomplete: the next start copies again.
+        noteCopyStopped();
+    } catch (...) {
+        m_ui->Panel9->hide();
+        throw;
+    }
+    if (!copied) {
+        m_ui->Panel9->hide();
+        return;
+    }
+    try {
         environment::Files712.file7 = false;
         environment::Files712.file8 = true;
         FormCreate();
@@ -280,6 +305,15 @@ void TFormUpgrade1::conversionCopy() {
         throw;
     }
     m_ui->Panel9->hide();
+}
+
+void TFormUpgrade1::noteCopyStopped() {
+    try {
+        environment::fw_Write_Register(environment::kStoppedEvent,
+                                       "копирование файлов версии 7.12 прервано по запросу");
+    } catch (const std::exception& error) {
+        platform::ui().showMessage(std::string("Не удалось записать журнал событий:\r") + error.what());
+    }
 }
 
 void TFormUpgrade1::agreementPage() {

@@ -33,6 +33,9 @@ public:
     void FormCreate();
     void FormActivate();
     void Button1Click();
+    // The program was asked from outside to end: idle, the window closes; during a copy or a run it
+    // closes when that has stopped at its next step boundary.
+    void endOnRequest();
 
     // The wizard's text outputs.
     void ZapisMemo1(const QString& str);
@@ -67,6 +70,7 @@ private:
     void showReady(run::StartPage page);
     void choosePage();
     void conversionCopy();
+    void noteCopyStopped();
     void agreementPage();
     void installationPage();
     void runInstallation();
@@ -85,6 +89,7 @@ private:
     QtUserInterface m_userInterface;
     Activity m_activity = Activity::Idle;
     bool m_closeRefused = false;
+    bool m_endRequested = false;
 };
 
 } // namespace wizard

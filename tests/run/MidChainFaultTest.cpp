@@ -95,11 +95,15 @@ TEST(MidChainFaultTest, AFaultInTheMiddleOfTheChainLosesNothing) {
         EXPECT_EQ(std::find(log.begin(), log.end(), "Установлен Service Pack 00.04"), log.end());
         EXPECT_NE(std::find(ui.messages.begin(), ui.messages.end(), "Установка невозможна\rКод: sp.04"),
                   ui.messages.end());
-        // The run log says what made the pack fail.
+        // The run log says what made the pack fail, Firebird's text on the lines that follow.
         const auto cause =
             std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.starts_with("Причина: "); });
         ASSERT_NE(cause, log.end());
-        EXPECT_NE(cause->find(c.cause), std::string::npos) << *cause;
+        std::string said;
+        for (auto line = cause; line != log.end(); ++line) {
+            said += *line + "\n";
+        }
+        EXPECT_NE(said.find(c.cause), std::string::npos) << said;
         std::string events;
         platform::readWholeFile(kvSetting.KVFile.FileRegister, events);
         EXPECT_NE(events.find(c.cause), std::string::npos) << events;

@@ -133,22 +133,23 @@ TEST(RestorePoint, WithoutSpaceForTheBackupNothingIsCopiedAndTheMessageSaysHowMu
 
 namespace {
 
-// Fills the disk of a folder as soon as a backup folder appears in it, as another program writing
-// there would; gives up after a few seconds.
-void fillTheDiskOnceABackupBegins(const std::string& folder, std::atomic<bool>& filled) {
+// Another program filling the disk of a folder once a backup's first copy is under way there; it
+// gives up after a few seconds.
+void fillTheDiskDuringABackup(const std::string& folder, std::atomic<bool>& filled) {
     for (int tries = 0; tries < 5000 && !filled; ++tries) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().filename().string().starts_with("zuruzod-backup-")) {
-                std::FILE* ballast = std::fopen((folder + "ballast").c_str(), "wb");
-                const std::string block(1 << 16, 'x');
-                while (ballast && std::fwrite(block.data(), 1, block.size(), ballast) == block.size()) {
-                }
-                if (ballast) {
-                    std::fclose(ballast);
-                }
-                filled = true;
-                return;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".part") {
+                continue;
             }
+            std::FILE* ballast = std::fopen((folder + "ballast").c_str(), "wb");
+            const std::string block(1 << 16, 'x');
+            while (ballast && std::fwrite(block.data(), 1, block.size(), ballast) == block.size()) {
+            }
+            if (ballast) {
+                std::fclose(ballast);
+            }
+            filled = true;
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -169,13 +170,24 @@ TEST(RestorePoint, ADiskThatFillsDuringTheBackupIsNamedAndThePartialBackupGoes) 
     if (!disk.mounted()) {
         GTEST_SKIP() << "a small disk needs root to be mounted";
     }
-    std::atomic<bool> filled{false};
-    std::thread filler(fillTheDiskOnceABackupBegins, dataRoot, std::ref(filled));
+    std::optional<run::RestorePoint> point;
+    // The other program may come too late for a backup that is quick: then the backup is taken
+    // away and made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::atomic<bool> filled{false};
+        std::thread filler(fillTheDiskDuringABackup, dataRoot, std::ref(filled));
+        point = run::makeRestorePoint();
+        filler.join();
+        ASSERT_TRUE(filled);
+        if (!point) {
+            break;
+        }
+        run::removeMarker();
+        std::filesystem::remove_all(point->folder);
+        std::filesystem::remove(dataRoot + "ballast");
+        ui.messages.clear();
+    }
 
-    const std::optional<run::RestorePoint> point = run::makeRestorePoint();
-    filler.join();
-
-    ASSERT_TRUE(filled);
     ASSERT_FALSE(point.has_value());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("No space left on device"), std::string::npos) << ui.messages[0];

@@ -5,10 +5,12 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 bool askToCloseAsAWindowManager(QWidget& window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -32,4 +34,8 @@ bool askToCloseAsAWindowManager(QWidget& window) {
     xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
     return true;
+}
+
+bool askToEndAsTheSystem() {
+    return ::kill(::getpid(), SIGTERM) == 0;
 }

@@ -16,9 +16,8 @@
 #include <iostream>
 #include <memory>
 
-WizardTour::WizardTour(QString pictureFolder, bool closeDuringConversion)
-    : m_pictureFolder(std::move(pictureFolder)), m_watch(new QTimer(this)),
-      m_closeDuringConversion(closeDuringConversion) {
+WizardTour::WizardTour(QString pictureFolder, Request request)
+    : m_pictureFolder(std::move(pictureFolder)), m_watch(new QTimer(this)), m_request(request) {
     QDir().mkpath(m_pictureFolder);
     m_watch->setInterval(300);
     connect(m_watch, &QTimer::timeout, this, &WizardTour::watch);
@@ -71,12 +70,17 @@ void WizardTour::watch() {
         waitFor(1500);
         picture(QStringLiteral("picture"), modal);
         m_watch->start();
-    } else if (!modal && m_form && m_closeDuringConversion && !m_closeAsked &&
+    } else if (!modal && m_form && m_request == Request::CloseDuringConversion && !m_asked &&
                m_form->ui().Label2->text() == QStringLiteral(" Установка Service Pack 00.00")) {
         // The run pauses before the picture; the request comes back through the X server meanwhile.
-        m_closeAsked = true;
+        m_asked = true;
         const bool sent = askToCloseAsAWindowManager(*m_form);
         std::cout << (sent ? "close asked during the conversion" : "close not asked: no X server") << std::endl;
+    } else if (!modal && m_form && m_request == Request::EndDuringRun && !m_asked &&
+               m_form->ui().Label2->text() == QStringLiteral(" Установка Service Pack 00.02")) {
+        m_asked = true;
+        const bool sent = askToEndAsTheSystem();
+        std::cout << (sent ? "end asked during the run" : "end not asked: no signals here") << std::endl;
     }
 }
 
@@ -110,6 +114,13 @@ int WizardTour::run(wizard::TFormUpgrade1& form) {
     waitFor(500);
     picture(QStringLiteral("installation"), m_form);
     press();
+    if (m_request == Request::EndDuringRun) {
+        // Stopped at a step boundary, the window closes by itself.
+        waitFor(1000);
+        std::cout << ui.Memo3->toPlainText().toStdString() << std::endl;
+        std::cout << (m_form->isVisible() ? "the window stayed" : "the window closed") << std::endl;
+        return m_form->isVisible() ? 1 : 0;
+    }
     waitFor(1000);
     picture(QStringLiteral("finished"), m_form);
     m_watch->stop();

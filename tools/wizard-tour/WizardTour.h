@@ -16,9 +16,13 @@ class TFormUpgrade1;
 class WizardTour : public QObject {
 public:
     // Boxes are answered from now on, also those of the start-up before the wizard.
-    // With closeDuringConversion the window is also asked to close, as a window
-    // manager asks it, while the run converts the 7.12 databases.
-    WizardTour(QString pictureFolder, bool closeDuringConversion);
+    // What the tour also asks on the way, as a window manager or the system would.
+    enum class Request {
+        None,
+        CloseDuringConversion, // the window to close while the run converts the 7.12 databases
+        EndDuringRun,          // the program to end (SIGTERM) while the run installs 8.00.02
+    };
+    WizardTour(QString pictureFolder, Request request);
 
     // Goes through the wizard's pages; the exit code of the program.
     int run(wizard::TFormUpgrade1& form);
@@ -35,8 +39,8 @@ private:
     int m_pictures = 0;
     int m_boxes = 0;
     bool m_pictureFormSeen = false;
-    bool m_closeDuringConversion = false;
-    bool m_closeAsked = false;
+    Request m_request = Request::None;
+    bool m_asked = false;
     // Turns of the watch while the inner gauge of a long step was shown: the window's
     // events ran, and it repainted, during the step.
     int m_turnsDuringSteps = 0;

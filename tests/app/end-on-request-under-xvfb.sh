@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The program asked to end from outside (SIGTERM, as at a logout or a shutdown) under a real X server:
+# idle on its first page it closes at once; during a run the run stops at its next step boundary,
+# the stop goes into the event log and the window closes, the backup kept for the restore offered at
+# the next start.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'pkill -KILL -f "$work/" 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+lay_out() {
+    eval "$("$bin/make-installation" "$work/$1" --stamp 8.0.0)"
+    cp "$bin/zuruzod8e" "$bin/wizard-tour" "$bin/zuruzod-validate" "$work/$1/Program/"
+}
+last_entry() {
+    tr -d '\r' <"$work/$1/Data/Версия/800/Info/"Register*.log | grep . | tail -n 1
+}
+
+# Idle: the window waits on its first page.
+lay_out idle
+timeout -s KILL 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/idle/Program/zuruzod8e" >"$work/idle.out" 2>&1 &
+runner=$!
+for _ in $(seq 600); do
+    grep -qF "*005" "$work/idle/Data/Версия/800/Info/"Register*.log 2>/dev/null && break
+    sleep 0.1
+done
+sleep 2
+pid=$(pgrep -f "^$work/idle/Program/zuruzod8e" | head -n 1) || fail "the idle program is not running"
+kill -TERM "$pid"
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+! kill -0 "$pid" 2>/dev/null || fail "the idle window did not end within 10 s of SIGTERM"
+wait "$runner" || true
+[[ "$(last_entry idle)" == *"*009 Закрытие программы zuruzod 8e" ]] || fail "the idle window's last entry is '$(last_entry idle)'"
+echo "the idle window ended on SIGTERM"
+
+# During a run: the tour goes through the pages and asks for the end while 8.00.02 installs.
+lay_out running
+status=0
+output=$(timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$work/running/Program/wizard-tour" --end-during-run "$work/pictures" 2>&1) || status=$?
+echo "$output"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+for line in "end asked during the run" "Установка прервана по запросу" "the window closed"; do
+    grep -qF "$line" <<<"$output" || fail "no line '$line'"
+done
+grep -qF "Установлен Service Pack 00.07" <<<"$output" && fail "the run went on to its end"
+log=$(tr -d '\r' <"$work/running/Data/Версия/800/Info/"Register*.log)
+grep -qF "*499 zuruzod 8e: установка прервана по запросу" <<<"$log" || fail "no stop in the event log"
+[[ "$(last_entry running)" == *"*009 Закрытие программы zuruzod 8e" ]] || fail "the last entry is '$(last_entry running)'"
+[ -f "$work/running/Data/zuruzod-upgrade-run.txt" ] || fail "the run's marker is gone: no restore would be offered"
+echo "2 passed, 0 failed"
