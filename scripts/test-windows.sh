@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all
+# The prefix is the tests' own: their registry cases may replace the suite's keys there.
+export ZURUZOD_TESTS_MAY_CLEAR_REGISTRY=1
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine's own services start with its first program and stay as long as the server: started here, they

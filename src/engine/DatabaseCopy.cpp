@@ -1,6 +1,7 @@
 #include "engine/DatabaseCopy.h"
 
 #include "engine/InstallationLogin.h"
+#include "engine/firebird/ClientLibrary.h"
 #include "engine/firebird/Connection.h"
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/Query.h"
@@ -41,10 +42,17 @@ void endLeftoverFreeze(fb::Connection& connection) {
 }
 
 // The copy carries the frozen state of the database it was taken from; nbackup clears it in
-// a moment, as it writes the header page alone.
-bool fixUpCopy(const std::string& path) {
-    const platform::ChildEnding ending = platform::runChild("nbackup", {"-F", path}, "", std::chrono::minutes(5));
-    return ending.kind == platform::ChildEnding::Kind::Exited && ending.code == 0;
+// a moment, as it writes the header page alone. Empty when it did; otherwise why not.
+std::string fixUpCopy(const std::string& path) {
+    const std::string nbackup = fb::firebirdTool("nbackup");
+    const platform::ChildEnding ending = platform::runChild(nbackup, {"-F", path}, "", std::chrono::minutes(5));
+    if (ending.kind == platform::ChildEnding::Kind::Exited && ending.code == 0) {
+        return {};
+    }
+    if (ending.kind == platform::ChildEnding::Kind::NotStarted) {
+        return "Firebird's " + nbackup + " could not be started (error " + std::to_string(ending.code) + ")";
+    }
+    return nbackup + " -F could not make the copy usable";
 }
 
 } // namespace
@@ -70,9 +78,9 @@ void copyDatabaseConsistently(const std::string& from, const std::string& to) {
     if (!copied) {
         throw std::runtime_error(from + ": the file could not be copied to " + to + ": " + why);
     }
-    if (!fixUpCopy(to)) {
+    if (const std::string unusable = fixUpCopy(to); !unusable.empty()) {
         platform::removeFileClearingAttributes(to);
-        throw std::runtime_error(to + ": nbackup -F could not make the copy usable");
+        throw std::runtime_error(to + ": " + unusable);
     }
 }
 

@@ -18,6 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where the temporary folder is said to be: the variable an administrator sets to move it.
+#ifdef _WIN32
+constexpr const char* kTemporaryFolderVariable = "TMP";
+#else
+constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+#endif
+
 // A folder of its own in the temporary folder, removed with everything in it when it goes.
 class PrivateFolder {
 public:
@@ -91,7 +98,8 @@ DatabaseLook lookAtDatabase(const std::string& path) {
         } catch (const std::exception& error) {
             look.copyFailed = true;
             look.problem = "no private copy to read could be made in the temporary folder (" +
-                           std::string(error.what()) + "); set TMPDIR to a folder with room for it";
+                           std::string(error.what()) + "); set " + kTemporaryFolderVariable +
+                           " to a folder with room for it";
             return look;
         }
     }

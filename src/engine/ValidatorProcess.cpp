@@ -109,7 +109,10 @@ std::string validationAsText(const Validation& validation) {
     return text;
 }
 
-Validation validationFromText(const std::string& path, const std::string& text) {
+Validation validationFromText(const std::string& path, const std::string& answer) {
+    // Written in text mode on Windows, each line ends in "\r\n".
+    std::string text = answer;
+    std::erase(text, '\r');
     const size_t firstEnd = text.find('\n');
     const auto known = std::find_if(std::begin(kOutcomeWords), std::end(kOutcomeWords), [&](const OutcomeWord& word) {
         return firstEnd != std::string::npos && word.word == std::string_view(text).substr(0, firstEnd);

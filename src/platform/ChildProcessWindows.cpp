@@ -213,7 +213,8 @@ ChildEnding runChild(const std::string& program, const std::vector<std::string>&
     startup.lpAttributeList = handles.get();
     // A group of its own: a Ctrl-C at the console reaches this process alone, which decides. It starts
     // suspended, so that it is in the job before it can start anything.
-    const DWORD flags = CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
+    // No console of its own either: started from the window program, each child would flash one.
+    const DWORD flags = CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW |
                         (handles.get() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
     std::wstring line = commandLine(program, arguments);
     PROCESS_INFORMATION started{};
@@ -225,8 +226,8 @@ ChildEnding runChild(const std::string& program, const std::vector<std::string>&
     const WindowsHandle process(started.hProcess);
     const WindowsHandle thread(started.hThread);
     if (!job || ::AssignProcessToJobObject(job.get(), process.get()) == 0) {
-        ::TerminateProcess(process.get(), 1);
         ending.code = static_cast<int>(::GetLastError());
+        ::TerminateProcess(process.get(), 1);
         return ending;
     }
     ::ResumeThread(thread.get());
@@ -245,7 +246,12 @@ ChildEnding runChild(const std::string& program, const std::vector<std::string>&
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        ::WaitForSingleObject(process.get(), static_cast<DWORD>(std::clamp<long long>(left, 1, 20)));
+        const DWORD pause = static_cast<DWORD>(std::clamp<long long>(left, 1, 20));
+        // Once the child is gone, its wait returns at once while what it started may still hold the
+        // output open: the pause is taken all the same, so that the loop does not spin.
+        if (::WaitForSingleObject(process.get(), pause) == WAIT_OBJECT_0) {
+            ::Sleep(pause);
+        }
     }
     if (!ended) {
         // The whole job: what the child started goes with it, and holds no file after.

@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -101,10 +102,33 @@ Utf8Arguments::Utf8Arguments(int& argc, char**& argv) {
     argv = m_pointers.data();
 }
 
-// File names cross to Windows as UTF-16 in this layer; the console shows and reads UTF-8.
+namespace {
+
+UINT g_outputCodePage = 0;
+UINT g_inputCodePage = 0;
+
+// The console is shared with the shell that started the program, which reads on in its own code page.
+void restoreCodePages() {
+    ::SetConsoleOutputCP(g_outputCodePage);
+    ::SetConsoleCP(g_inputCodePage);
+}
+
+} // namespace
+
+// File names cross to Windows as UTF-16 in this layer; the console shows and reads UTF-8 while the
+// program runs.
 void useUtf8Console() {
+    if (g_outputCodePage != 0) {
+        return;
+    }
+    g_outputCodePage = ::GetConsoleOutputCP();
+    g_inputCodePage = ::GetConsoleCP();
+    if (g_outputCodePage == 0) {
+        return;
+    }
     ::SetConsoleOutputCP(CP_UTF8);
     ::SetConsoleCP(CP_UTF8);
+    std::atexit(restoreCodePages);
 }
 
 bool outputIsTerminal() {

@@ -29,6 +29,18 @@ TEST(ValidationAnswer, EveryOutcomeComesBackWithItsFindingsOneALine) {
               "Validation finished: 1 errors, 0 warnings");
 }
 
+// On Windows the validator writes its answer in text mode: every line ends in "\r\n".
+TEST(ValidationAnswer, AnAnswerWithWindowsLineEndsReadsTheSame) {
+    const engine::Validation sent{"/data/Orders.fdb", Outcome::Damaged, {"Error: Page 12 wrong type", "1 errors"}};
+    std::string text = engine::validationAsText(sent);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+        text.insert(at, "\r");
+    }
+    const engine::Validation back = engine::validationFromText(sent.database, text);
+    EXPECT_EQ(back.outcome, Outcome::Damaged);
+    EXPECT_EQ(back.findings, sent.findings);
+}
+
 // A validator that died before its answer, or wrote something else, checked nothing.
 TEST(ValidationAnswer, AnAnswerCutShortOrUnknownIsAnUnfinishedCheck) {
     for (const char* text : {"", "valid", "fine\nall good\n", "\n"}) {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #endif
@@ -40,7 +41,17 @@ void writeRaw(platform::RegistryRoot root, const std::string& key, const std::st
 
 } // namespace
 
+// The suite's keys of the machine where the tests run go: only in a registry of the tests' own, such
+// as the Wine prefix of scripts/test-windows.sh, which says so; on a machine with the suite installed
+// they would wipe the installation.
 void clearSuiteKeys(platform::RegistryRoot root) {
+    const char* allowed = std::getenv("ZURUZOD_TESTS_MAY_CLEAR_REGISTRY");
+    if (allowed == nullptr || std::string(allowed) != "1") {
+        throw std::runtime_error(
+            "these tests replace the suite's keys under SOFTWARE\\Vesk of the registry; they run "
+            "only in a registry of their own (scripts/test-windows.sh runs them in its Wine prefix "
+            "with ZURUZOD_TESTS_MAY_CLEAR_REGISTRY=1)");
+    }
     for (const wchar_t* key : {L"SOFTWARE\\Vesk", L"SOFTWARE\\WOW6432Node\\Vesk"}) {
         ::RegDeleteTreeW(rootKey(root), key);
         ::RegDeleteKeyW(rootKey(root), key);

@@ -335,6 +335,17 @@ InstallationLayout buildInstallation(const InstallationSpec& spec, const Progres
         throw std::runtime_error("no folder was given for the installation");
     }
     checkNames(spec);
+#ifdef _WIN32
+    // Windows has one registry: the keys of an installation that is there would be replaced by the
+    // trial's, and the suite would look for its databases in the trial's folder.
+    if (platform::RegistryStore::open(platform::RegistryRoot::LocalMachine).keyExists(kInstallKey)) {
+        throw std::runtime_error("this machine already has the suite's installation key HKEY_LOCAL_MACHINE\\" +
+                                 kInstallKey +
+                                 "; make-installation would replace it. Remove it first if it belongs to a trial "
+                                 "installation (reg delete \"HKLM\\" +
+                                 kInstallKey + "\" /f)");
+    }
+#endif
     InstallationLayout layout;
     // The registry and the alias file hold whole paths, to be read from any folder.
     std::error_code unplaced;

@@ -78,8 +78,8 @@ Commands:
   --help            this text
   --version         the program's version
 
-Exit codes of run: 0 installed, 1 failed, 2 could not start, 3 stopped by SIGINT or
-SIGTERM, 4 the databases were restored from the backup.
+Exit codes of run: 0 installed, 1 failed, 2 could not start, 3 stopped on request (Ctrl+C,
+SIGINT or SIGTERM; Ctrl+Break on Windows), 4 the databases were restored from the backup.
 Exit codes of status: 0 a run is possible, 1 no run is possible, 2 the installation
 cannot be read.
 Exit codes of server-account: 0 done, 1 the server refused, 2 could not start.

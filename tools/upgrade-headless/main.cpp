@@ -303,6 +303,8 @@ int runCommand(const headless::CommandLine& line) {
 
 int main(int argc, char** argv) {
     const platform::Utf8Arguments utf8(argc, argv);
+    // The help and a wrong argument hold Cyrillic too.
+    platform::useUtf8Console();
     const headless::CommandLine line = headless::parseCommandLine(argc, argv);
     switch (line.command) {
     case headless::Command::Help:
@@ -315,17 +317,14 @@ int main(int argc, char** argv) {
         std::cerr << "upgrade-headless: " << line.error << "; see upgrade-headless --help." << std::endl;
         return kCannotStart;
     case headless::Command::Status:
-        platform::useUtf8Console();
         environment::ProgramTitle = "zuruzod 8e";
         return headless::printStatus(line.json);
     case headless::Command::ServerAccount:
-        platform::useUtf8Console();
         environment::ProgramTitle = "zuruzod 8e";
         return headless::setUpServerAccount();
     case headless::Command::Run:
         break;
     }
-    platform::useUtf8Console();
     platform::keepRunningWhenOutputCloses();
     routeStopSignals();
     environment::ProgramTitle = "zuruzod 8e";
