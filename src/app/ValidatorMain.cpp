@@ -1,4 +1,5 @@
-// zuruzod-validate DATABASE: validates one database online and writes the outcome on its output.
+// zuruzod-validate DATABASE: validates one database online and writes the outcome on its output;
+// with --answer it only attaches the database and writes "answers" once Firebird has answered.
 // The login lines come on the standard input, so that no password shows in the process list.
 // The program runs it as a child it can end: Firebird's validation can hang for good on damage.
 #include "engine/DatabaseValidation.h"
@@ -20,8 +21,9 @@ int main(int argc, char** argv) {
     }
     // The path comes in the character set of the program's locale, which it passes on.
     std::setlocale(LC_ALL, "");
-    if (argc != 2) {
-        std::cerr << "usage: zuruzod-validate DATABASE  (login lines on the standard input)\n";
+    const bool answerOnly = argc == 3 && std::string(argv[1]) == "--answer";
+    if (argc != 2 && !answerOnly) {
+        std::cerr << "usage: zuruzod-validate [--answer] DATABASE  (login lines on the standard input)\n";
         return 2;
     }
     std::vector<std::string> loginLines;
@@ -30,7 +32,14 @@ int main(int argc, char** argv) {
             loginLines.push_back(line);
         }
     }
-    std::cout << engine::validationAsText(engine::validateInThisProcess(argv[1], loginLines)) << std::flush;
+    const std::string database = argv[argc - 1];
+    if (answerOnly) {
+        // Only whether Firebird opens the database at all, or waits for good on it.
+        engine::answerInThisProcess(database, loginLines);
+        std::cout << "answers\n" << std::flush;
+    } else {
+        std::cout << engine::validationAsText(engine::validateInThisProcess(database, loginLines)) << std::flush;
+    }
     const int status = std::cout ? 0 : 1;
     // The embedded engine's threads can outlive the service and crash in the library's clean-up at
     // exit (or in its shutdown, which unloads it under them); with the answer written and the

@@ -1,5 +1,6 @@
 #include "engine/DatabaseLook.h"
 
+#include "engine/DatabaseValidation.h"
 #include "engine/InstallationLogin.h"
 #include "engine/TableFormats.h"
 #include "engine/firebird/Connection.h"
@@ -102,6 +103,11 @@ DatabaseLook lookAtDatabase(const std::string& path) {
                            " to a folder with room for it";
             return look;
         }
+    }
+    // Firebird waits for good on attaching some damaged files: whether this one answers is tried apart.
+    if (databaseAnswers(read) == Answer::Silent) {
+        look.problem = silenceText();
+        return look;
     }
     try {
         readStampAndJournal(read, look);

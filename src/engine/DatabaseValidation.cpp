@@ -1,7 +1,10 @@
 #include "engine/DatabaseValidation.h"
 
+#include "engine/firebird/Connection.h"
 #include "engine/firebird/FbStatus.h"
+#include "engine/firebird/Query.h"
 #include "engine/firebird/ServiceManager.h"
+#include "engine/firebird/Transaction.h"
 
 #include <cctype>
 #include <iberror.h>
@@ -38,6 +41,21 @@ std::vector<std::string> errorsOfReport(const std::vector<std::string>& report) 
         }
     }
     return errors;
+}
+
+void answerInThisProcess(const std::string& path, const std::vector<std::string>& loginLines) {
+    try {
+        fb::Connection connection;
+        connection.attach(path, loginLines);
+        fb::Transaction read(connection, fb::Transaction::readParameters());
+        fb::Query stamp(read);
+        stamp.SQL = {"SELECT Version", "FROM kv_Setting"};
+        stamp.open();
+        stamp.close();
+        read.commit();
+    } catch (const fb::FbError&) {
+        // A refusal is an answer too: what it means is for the checks that follow.
+    }
 }
 
 Validation validateInThisProcess(const std::string& path, const std::vector<std::string>& loginLines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,23 @@ Validation validateDatabase(const std::string& path);
 // Validates a database online in this process: through the embedded engine, or through the
 // local server when one holds the file. The validator program's work.
 Validation validateInThisProcess(const std::string& path, const std::vector<std::string>& loginLines);
+
+// Whether a database answers an attachment in time, tried in the validator program beside this one:
+// Firebird waits for good on attaching some damaged files (a first pointer page overwritten), and
+// nothing in this process could end that wait. The limit is 20 s; ZURUZOD_ANSWER_SECONDS in the
+// environment sets it instead. While the validator tries, whileWaiting is called a few times a
+// second (a window keeps its events going); when it answers true the try is given up.
+enum class Answer {
+    Answers, // it opened, or refused at once: either way nothing waits on it
+    Silent,  // the attachment was still waiting at the limit
+    Unknown, // not tried to the end: the validator would not start, or the try was given up
+};
+Answer databaseAnswers(const std::string& path, const std::function<bool()>& whileWaiting = {});
+// Why a database that did not answer is left alone, in words for the user.
+std::string silenceText();
+// The validator's side: attaches the database and reads its stamp, whatever Firebird then says; it
+// returns when Firebird has answered.
+void answerInThisProcess(const std::string& path, const std::vector<std::string>& loginLines);
 
 // The validator's answer on its output, and back: the outcome's word, then a finding a line.
 std::string validationAsText(const Validation& validation);

@@ -130,6 +130,41 @@ Validation validationFromText(const std::string& path, const std::string& answer
     return validation;
 }
 
+namespace {
+
+constexpr std::string_view kAnswered = "answers";
+
+std::chrono::seconds answerLimit() {
+    if (const char* text = std::getenv("ZURUZOD_ANSWER_SECONDS")) {
+        unsigned seconds = 0;
+        const auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
+        if (error == std::errc() && *end == '\0' && seconds > 0) {
+            return std::chrono::seconds(seconds);
+        }
+    }
+    return std::chrono::seconds(20);
+}
+
+} // namespace
+
+Answer databaseAnswers(const std::string& path, const std::function<bool()>& whileWaiting) {
+    std::string loginLines;
+    for (const auto& line : installationLoginLines()) {
+        loginLines += line + "\n";
+    }
+    const platform::ChildEnding ending =
+        platform::runChild(validatorPath(), {"--answer", path}, loginLines, answerLimit(), whileWaiting);
+    if (std::string_view(ending.output).starts_with(kAnswered)) {
+        return Answer::Answers;
+    }
+    return ending.kind == platform::ChildEnding::Kind::TimedOut ? Answer::Silent : Answer::Unknown;
+}
+
+std::string silenceText() {
+    return "не отвечает: Firebird не открыл её за " + std::to_string(answerLimit().count()) +
+           " с (так бывает с повреждённым файлом); восстановите её из резервной копии или обратитесь к разработчику";
+}
+
 Validation validateDatabase(const std::string& path) {
     std::string loginLines;
     for (const auto& line : installationLoginLines()) {

@@ -2,10 +2,14 @@
 
 #include "engine/DatabaseCheck.h"
 #include "engine/DatabaseSlots.h"
+#include "engine/DatabaseValidation.h"
 #include "environment/EventLog.h"
+#include "environment/PreFlight.h"
 #include "environment/RunLog.h"
 #include "platform/FileSystem.h"
 #include "platform/UserInterface.h"
+
+#include <algorithm>
 
 namespace run {
 
@@ -26,6 +30,35 @@ bool control_SetOpens() {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> silentDatabases() {
+    std::vector<std::string> paths;
+    for (const engine::Slot slot : engine::kJournalOrder) {
+        if (engine::slotPresent(slot)) {
+            paths.push_back(engine::slotPath(slot));
+        }
+        if (environment::Files712.file7) {
+            paths.push_back(engine::slotPath712(slot));
+        }
+    }
+    std::vector<std::string> silent;
+    for (const auto& path : paths) {
+        if (path.empty() || !platform::fileExists(path) ||
+            std::find(silent.begin(), silent.end(), path) != silent.end()) {
+            continue;
+        }
+        // The window keeps its events going meanwhile.
+        const auto keepGoing = [] {
+            platform::ui().processEvents();
+            return false;
+        };
+        if (engine::databaseAnswers(path, keepGoing) == engine::Answer::Silent) {
+            environment::fw_Write_Register(environment::kDatabaseFailureEvent, path + ": " + engine::silenceText());
+            silent.push_back(path);
+        }
+    }
+    return silent;
 }
 
 } // namespace run

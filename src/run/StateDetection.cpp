@@ -1,6 +1,7 @@
 #include "run/StateDetection.h"
 
 #include "engine/DatabaseSlots.h"
+#include "engine/DatabaseValidation.h"
 #include "engine/ReadingWrappers.h"
 #include "environment/EventLog.h"
 #include "environment/FileProcedures.h"
@@ -8,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/UserInterface.h"
 #include "run/RestorePoint.h"
+#include "run/SetCheck.h"
 
 #include <cstdio>
 #include <exception>
@@ -116,6 +118,14 @@ DetectedState detectState(engine::Session& session, environment::TProgramInfo& U
         return state;
     }
     offerInterruptedRunRestore(state, unfinished);
+    // Firebird would wait for good on such a database: nothing further reads the set.
+    if (const std::vector<std::string> silent = silentDatabases(); !silent.empty()) {
+        for (const auto& path : silent) {
+            state.lines.push_back("База данных " + path + " " + engine::silenceText());
+        }
+        state.lines.insert(state.lines.end(), {"Установка невозможна", ""});
+        return state;
+    }
     readStampsAndDecide(state, [&session](const std::string& path) -> std::optional<std::array<int, 3>> {
         int Ver = 0, SP = 0, BB = 0;
         if (!engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {

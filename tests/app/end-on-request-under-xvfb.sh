@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program asked to end from outside (SIGTERM, as at a logout or a shutdown) under a real X server:
-# idle on its first page it closes at once; during a run the run stops at its next step boundary,
+# idle on its first page it closes at once, also when it found a database that does not answer;
+# during a run the run stops at its next step boundary,
 # the stop goes into the event log and the window closes, the backup kept for the restore offered at
 # the next start.
 set -euo pipefail
@@ -39,6 +40,41 @@ wait "$runner" || true
 [[ "$(last_entry idle)" == *"*009 Закрытие программы zuruzod 8e" ]] || fail "the idle window's last entry is '$(last_entry idle)'"
 echo "the idle window ended on SIGTERM"
 
+# A database on which Firebird would wait for good (its first pointer page overwritten): the window
+# names it after the time it gives such a database and waits, and ends on SIGTERM as well.
+lay_out silent
+pellix="$work/silent/Data/Kalver800/Pellix.fdb"
+page_size=$(od -An -tu2 -j16 -N2 "$pellix" | tr -d ' ')
+pages=$(($(stat -c %s "$pellix") / page_size))
+for ((page = 1; page < pages; page++)); do
+    if [ "$(od -An -tu1 -j$((page * page_size)) -N1 "$pellix" | tr -d ' ')" = 4 ]; then
+        head -c 200 /dev/zero | tr '\0' '\377' |
+            dd of="$pellix" bs=1 seek=$((page * page_size + 24)) conv=notrunc status=none
+        break
+    fi
+done
+cp "$pellix" "$work/damaged.fdb"
+ZURUZOD_ANSWER_SECONDS=3 timeout -s KILL 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$work/silent/Program/zuruzod8e" >"$work/silent.out" 2>&1 &
+runner=$!
+for _ in $(seq 300); do
+    grep -qF "не отвечает" "$work/silent/Data/Версия/800/Info/"Register*.log 2>/dev/null && break
+    sleep 0.1
+done
+grep -qF "$pellix: не отвечает" "$work/silent/Data/Версия/800/Info/"Register*.log ||
+    fail "the database that does not answer is not named in the event log"
+sleep 1
+pid=$(pgrep -f "^$work/silent/Program/zuruzod8e" | head -n 1) || fail "the program is not running"
+kill -TERM "$pid"
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+! kill -0 "$pid" 2>/dev/null || fail "the window did not end within 10 s of SIGTERM"
+wait "$runner" || true
+cmp -s "$pellix" "$work/damaged.fdb" || fail "the database that does not answer was written to"
+echo "the window named the database that does not answer and ended on SIGTERM"
+
 # During a run: the tour goes through the pages and asks for the end while 8.00.02 installs.
 lay_out running
 status=0
@@ -54,4 +90,4 @@ log=$(tr -d '\r' <"$work/running/Data/Версия/800/Info/"Register*.log)
 grep -qF "*499 zuruzod 8e: установка прервана по запросу" <<<"$log" || fail "no stop in the event log"
 [[ "$(last_entry running)" == *"*009 Закрытие программы zuruzod 8e" ]] || fail "the last entry is '$(last_entry running)'"
 [ -f "$work/running/Data/zuruzod-upgrade-run.txt" ] || fail "the run's marker is gone: no restore would be offered"
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

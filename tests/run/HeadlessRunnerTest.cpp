@@ -1,3 +1,4 @@
+#include "HeadlessCommand.h"
 #include "RunSupport.h"
 
 #include "engine/firebird/Connection.h"
@@ -592,6 +593,37 @@ TEST_F(HeadlessRunnerTest, SigtermStopsTheRunAtAStepBoundaryWithItsOwnStatus) {
 
 // Firebird waits for good on attaching a database whose first pointer page is overwritten; the
 // first SIGTERM cannot stop a run held up there, the second ends it at once, before any change.
+// The same database, without a signal: tried apart first, it is named as not answering, and neither
+// the run nor status waits on it or changes anything.
+TEST_F(HeadlessRunnerTest, ADatabaseThatHangsAtAttachIsNamedBeforeAnyChange) {
+    build(run_testing::stampedSpec({8, 0, 6}));
+    const auto& layout = installation->layout();
+    const std::string pellix = installation->database("Pellix");
+    run_testing::overwriteFirstPageOfType(pellix, run_testing::kPointerPage, 24, 200);
+    std::string damaged;
+    ASSERT_TRUE(platform::readWholeFile(pellix, damaged));
+
+    const auto status = run_testing::runHeadlessCommand(layout, "status", layout.root, "ZURUZOD_ANSWER_SECONDS=2");
+    const auto result = run_testing::runHeadlessCommand(layout, "run", layout.root, "ZURUZOD_ANSWER_SECONDS=2");
+
+    EXPECT_EQ(status.status, 1) << status.out << status.err;
+    EXPECT_NE(status.out.find("не отвечает: Firebird не открыл её за 2 с"), std::string::npos) << status.out;
+    EXPECT_EQ(result.status, 2) << result.out << result.err;
+    EXPECT_NE(result.err.find("База данных " + pellix + " не отвечает: Firebird не открыл её за 2 с"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(eventLogOf(layout).find(pellix + ": не отвечает"), std::string::npos);
+    for (const auto& name : tools::databaseNames(tools::Release::V8)) {
+        if (name != "Pellix") {
+            EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 6)) << name;
+        }
+    }
+    std::string after;
+    ASSERT_TRUE(platform::readWholeFile(pellix, after));
+    EXPECT_TRUE(after == damaged) << "the damaged database was written to";
+    EXPECT_FALSE(run::readMarker().has_value());
+}
+
 TEST_F(HeadlessRunnerTest, ASecondSigtermEndsARunThatFirebirdHoldsUp) {
     build(run_testing::stampedSpec({8, 0, 6}));
     const auto& layout = installation->layout();

@@ -14,7 +14,9 @@ fail() { echo "FAILED: $*"; exit 1; }
 eval "$("$bin/make-installation" "$work/inst" --release 7.12 --stamp 7.12.4)"
 mkdir "$work/program"
 cp "$bin/upgrade-headless" "$work/program/"
-printf '#!/bin/sh\ncase "$1" in */Base.fdb) echo valid ;; esac\nexec sleep 300\n' >"$work/program/zuruzod-validate"
+# Asked only whether a database answers, it says so at once.
+printf '#!/bin/sh\ncase "$1" in --answer) echo answers; exit 0 ;; */Base.fdb) echo valid ;; esac\nexec sleep 300\n' \
+    >"$work/program/zuruzod-validate"
 chmod +x "$work/program/zuruzod-validate"
 export ZURUZOD_VALIDATION_SECONDS=2
 export XDG_RUNTIME_DIR="$work/runtime"
