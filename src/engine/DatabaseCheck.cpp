@@ -80,4 +80,37 @@ std::string databaseHolders(const std::string& path) {
     }
 }
 
+std::string databaseInUse(const std::string& path) {
+    try {
+        fb::Connection connection;
+        connection.attach(path, installationLoginLines());
+        fb::Transaction read(connection, fb::Transaction::readParameters());
+        fb::Query others(read);
+        others.SQL = {"SELECT TRIM(a.MON$USER), TRIM(COALESCE(a.MON$REMOTE_ADDRESS, '')),",
+                      "TRIM(COALESCE(a.MON$REMOTE_PROCESS, ''))",
+                      "FROM MON$ATTACHMENTS a",
+                      "WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0",
+                      "AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS t WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID",
+                      "AND t.MON$READ_ONLY = 0)",
+                      "ORDER BY a.MON$ATTACHMENT_ID"};
+        others.open();
+        std::string who;
+        for (; !others.eof(); others.next()) {
+            std::string one = others.fieldAsString(0);
+            for (const int field : {1, 2}) {
+                if (const std::string part = others.fieldAsString(field); !part.empty()) {
+                    one += (field == 1 ? " с " : ", ") + part;
+                }
+            }
+            who += (who.empty() ? "" : "; ") + one;
+        }
+        others.close();
+        read.commit();
+        return who.empty() ? std::string() : "база данных занята другими подключениями (" + who + ")";
+    } catch (const fb::FbError&) {
+        // One that does not open is the other checks' to name.
+        return {};
+    }
+}
+
 } // namespace engine

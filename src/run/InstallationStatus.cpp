@@ -1,5 +1,6 @@
 #include "run/InstallationStatus.h"
 
+#include "engine/DatabaseCheck.h"
 #include "engine/DatabaseSlots.h"
 #include "engine/firebird/FbStatus.h"
 #include "environment/DataBaseFiles.h"
@@ -213,6 +214,7 @@ PreRunCheck noRunUnderWay(const std::string& underWay) {
 std::vector<PreRunCheck> databaseChecks(const InstallationStatus& status, bool converts712) {
     std::string unopened;
     std::string held;
+    std::string inUse;
     for (const DatabaseStatus& database : status.databases) {
         if (database.release712 != converts712 || !database.look.present) {
             continue;
@@ -222,6 +224,10 @@ std::vector<PreRunCheck> databaseChecks(const InstallationStatus& status, bool c
         }
         if (database.look.heldElsewhere) {
             held += (held.empty() ? "" : ", ") + database.path;
+            // Asked through the server that holds it, as the run will ask before any change.
+            if (const std::string who = engine::databaseInUse(database.path); !who.empty()) {
+                inUse += (inUse.empty() ? "" : "; ") + database.path + ": " + who;
+            }
         }
     }
     std::vector<PreRunCheck> checks;
@@ -233,6 +239,9 @@ std::vector<PreRunCheck> databaseChecks(const InstallationStatus& status, bool c
     if (!held.empty() && !unopened.empty()) {
         checks.back().passed = false;
     }
+    checks.push_back({"in-use", inUse.empty(),
+                      inUse.empty() ? "no other program has changes open on a database"
+                                    : "other programs have changes open (close them first): " + inUse});
     return checks;
 }
 

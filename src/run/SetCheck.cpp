@@ -21,6 +21,15 @@ bool control_SetOpens() {
         }
         const std::string problem = engine::databaseProblem(path);
         if (problem.empty()) {
+            // Another program's changes, not yet committed, would hold the run's up at each lock.
+            if (const std::string inUse = engine::databaseInUse(path); !inUse.empty()) {
+                environment::ZapisMemo3("База данных занята: " + path + ": " + inUse);
+                environment::ZapisMemo3("Ничего не изменено");
+                environment::fw_Write_Register(environment::kDatabaseFailureEvent, path + ": " + inUse);
+                platform::ui().showMessage("База данных занята другими программами:\r" + path + "\r\r" + inUse +
+                                           "\r\rЗакройте их и повторите установку");
+                return false;
+            }
             continue;
         }
         environment::ZapisMemo3("База данных не открывается: " + path + ": " + problem);

@@ -346,3 +346,55 @@ TEST_F(ServerAttachTest, ServerAccountGivesTheServerTheInstallationsUserWithoutS
 
     EXPECT_FALSE(foundAnywhere(password, refused.second + created.second + updated.second, layout.root));
 }
+
+namespace {
+
+// upgrade-headless with a command on the installation; its exit status and everything it said.
+std::pair<int, std::string> headlessCommand(const tools::InstallationLayout& layout, const std::string& command) {
+    const std::string output = layout.root + "headless.txt";
+    const std::string line = "XDG_CONFIG_DIRS=" + server_testing::quoted(layout.machineConfig) +
+                             " XDG_CONFIG_HOME=" + server_testing::quoted(layout.userConfig) +
+                             " XDG_RUNTIME_DIR=" + server_testing::quoted(layout.machineConfig) +
+                             " '" UPGRADE_HEADLESS "' " + command + " >" + server_testing::quoted(output) +
+                             " 2>&1 </dev/null";
+    const int raw = std::system(line.c_str());
+    std::string text;
+    platform::readWholeFile(output, text);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+}
+
+} // namespace
+
+// A client of the suite with changes not yet committed on a database the server holds: status and the
+// run name it, with who it is, and the run changes nothing instead of waiting on its locks.
+TEST_F(ServerAttachTest, AClientHoldingAnUncommittedChangeIsNamedAndTheRunChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(holdOnServer());
+    Transaction pending(admin, Transaction::writeParameters());
+    Query update(pending);
+    update.SQL = {"UPDATE kv_Setting SET Build = 5"};
+    update.execute();
+    const auto& layout = installation->layout();
+
+    const auto [statusCode, statusText] = headlessCommand(layout, "status");
+    const auto [runCode, runText] = headlessCommand(layout, "run");
+
+    update.close();
+    pending.rollback();
+    EXPECT_EQ(statusCode, 1) << statusText;
+    EXPECT_NE(statusText.find("other programs have changes open (close them first): " + installation->base() +
+                              ": база данных занята другими подключениями (SYSDBA"),
+              std::string::npos)
+        << statusText;
+    EXPECT_EQ(runCode, 1) << runText;
+    EXPECT_NE(runText.find("База данных занята: " + installation->base() +
+                           ": база данных занята другими подключениями (SYSDBA"),
+              std::string::npos)
+        << runText;
+    EXPECT_NE(runText.find("Закройте их и повторите установку"), std::string::npos) << runText;
+    EXPECT_FALSE(platform::fileExists(layout.dataRoot + "zuruzod-upgrade-run.txt"));
+    Transaction read(admin, Transaction::readParameters());
+    Query stamp(read);
+    stamp.SQL = {"SELECT Build FROM kv_Setting"};
+    stamp.open();
+    EXPECT_EQ(stamp.fieldAsInteger(0), 0);
+}
