@@ -3,9 +3,11 @@
 // The login lines come on the standard input, so that no password shows in the process list.
 // The program runs it as a child it can end: Firebird's validation can hang for good on damage.
 #include "engine/DatabaseValidation.h"
+#include "environment/KvSetting.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/Console.h"
+#include "platform/FileSystem.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
     }
     // The path comes in the character set of the program's locale, which it passes on.
     std::setlocale(LC_ALL, "");
+    // It lives beside the program in the installation's program folder, whose kv.ini names the
+    // Firebird folder that the client is loaded from on Windows.
+    environment::kvSetting.KVDir.PFVeskKalver8 =
+        platform::withSeparator(platform::textOf(platform::pathOf(platform::executablePath()).parent_path()));
     const bool answerOnly = argc == 3 && std::string(argv[1]) == "--answer";
     if (argc != 2 && !answerOnly) {
         std::cerr << "usage: zuruzod-validate [--answer] DATABASE  (login lines on the standard input)\n";

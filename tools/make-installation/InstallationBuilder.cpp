@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tools {
 namespace {
@@ -338,12 +340,23 @@ InstallationLayout buildInstallation(const InstallationSpec& spec, const Progres
 #ifdef _WIN32
     // Windows has one registry: the keys of an installation that is there would be replaced by the
     // trial's, and the suite would look for its databases in the trial's folder.
-    if (platform::RegistryStore::open(platform::RegistryRoot::LocalMachine).keyExists(kInstallKey)) {
-        throw std::runtime_error("this machine already has the suite's installation key HKEY_LOCAL_MACHINE\\" +
-                                 kInstallKey +
-                                 "; make-installation would replace it. Remove it first if it belongs to a trial "
-                                 "installation (reg delete \"HKLM\\" +
-                                 kInstallKey + "\" /f)");
+    std::vector<std::pair<platform::RegistryRoot, std::string>> keys = {
+        {platform::RegistryRoot::LocalMachine, kInstallKey}};
+    if (spec.keys700 || spec.release == Release::V712) {
+        keys.emplace_back(platform::RegistryRoot::LocalMachine, kInstall700Key);
+    }
+    if (spec.trellanBasePath800) {
+        keys.emplace_back(platform::RegistryRoot::CurrentUser, kTrellanKey);
+    }
+    for (const auto& [root, key] : keys) {
+        const std::string rootName =
+            root == platform::RegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+        if (platform::RegistryStore::open(root).keyExists(key)) {
+            throw std::runtime_error("this machine already has the suite's key " + rootName + "\\" + key +
+                                     "; make-installation would replace it. Remove it first if it belongs to a "
+                                     "trial installation (reg delete \"" +
+                                     rootName + "\\" + key + "\" /f)");
+        }
     }
 #endif
     InstallationLayout layout;
