@@ -295,3 +295,110 @@ TEST(StatusCommand, DuringARunItSaysARunIsUnderWayAndAdvisesNothing) {
     EXPECT_EQ(result.out.find("--resume"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("did not finish"), std::string::npos) << result.out;
 }
+
+namespace {
+
+// The packs a status --json lists, as "8.00.0N".
+std::vector<std::string> packsListed(const std::string& json) {
+    std::vector<std::string> packs;
+    const std::string key = "{\"pack\":\"";
+    for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        packs.push_back(json.substr(at + key.size(), 7));
+    }
+    return packs;
+}
+
+// The packs a run began, as "8.00.0N".
+std::vector<std::string> packsBegun(const std::string& out) {
+    std::vector<std::string> packs;
+    const std::string key = "Начало установки Service Pack 00.";
+    for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+        packs.push_back("8.00." + out.substr(at + key.size(), 2));
+    }
+    return packs;
+}
+
+struct PredictionCase {
+    const char* name;
+    tools::InstallationSpec spec;
+    int chainThrough; // above 0: an installation through the packs up to 8.00.0N instead of one laid out from `spec`
+    std::function<void(const testing_support::TestInstallation&)> change;
+    bool runPossible;
+};
+
+// A database put back on its own from a backup of an earlier release: Orders as the packs up to
+// 8.00.02 left it.
+void ordersFrom802(const testing_support::TestInstallation& installation) {
+    const testing_support::ChainInstallation older(2);
+    std::filesystem::copy_file(older.database("Orders"), installation.database("Orders"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+// What status says a run would do is what the run then does: the same verdict, the packs it lists
+// are the packs the run installs, and a run it calls possible ends with every database at 8.0.7 (or
+// past it); one it calls impossible changes nothing.
+TEST(StatusCommand, StatusPredictsTheRun) {
+    const auto nothing = [](const testing_support::TestInstallation&) {};
+    const auto sorvinLeft = [](const testing_support::TestInstallation& installation) {
+        const testing_support::TestInstallation older(run_testing::stampedSpec({8, 0, 3}));
+        std::filesystem::copy_file(older.database("Sorvin"), installation.database("Sorvin"));
+    };
+    const std::vector<PredictionCase> cases = {
+        {"one database behind", {}, 5, ordersFrom802, true},
+        {"one database ahead", run_testing::stampedSpec({8, 0, 6}, {{"Config", {8, 1, 0}}}), 0, nothing, true},
+        {"one database missing",
+         {},
+         5,
+         [](const testing_support::TestInstallation& installation) {
+             std::filesystem::remove(installation.database("Pellix"));
+         },
+         true},
+        {"a Sorvin file left past 8.0.2", {}, 5, sorvinLeft, true},
+        {"one database that does not open", run_testing::stampedSpec({8, 0, 5}), 0,
+         [](const testing_support::TestInstallation& installation) { truncateTo(installation.database("Base"), 8192); },
+         false},
+        {"one database put back from before the conversion",
+         run_testing::stampedSpec({800, 0, 3}, {{"Base", {712, 12, 4}}}), 0, nothing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir output;
+        std::optional<testing_support::ChainInstallation> chain;
+        std::optional<testing_support::TestInstallation> plain;
+        const testing_support::TestInstallation& installation =
+            c.chainThrough > 0 ? chain.emplace(c.chainThrough).installation() : plain.emplace(c.spec);
+        c.change(installation);
+        std::map<std::string, std::tuple<int, int, int>> before;
+        for (const auto& name : tools::databaseNames(tools::Release::V8)) {
+            before[name] = run_testing::stampOf(installation.database(name));
+        }
+
+        const CommandResult status =
+            run_testing::runHeadlessCommand(installation.layout(), "status --json", output.path());
+        const CommandResult run = run_testing::runHeadlessCommand(installation.layout(), "run", output.path());
+
+        const bool possible = status.out.find("\"runPossible\":true") != std::string::npos;
+        EXPECT_EQ(possible, c.runPossible) << status.out;
+        if (!possible) {
+            EXPECT_NE(run.status, 0) << run.out << run.err;
+            EXPECT_TRUE(packsBegun(run.out).empty()) << run.out;
+            for (const auto& [name, stamp] : before) {
+                EXPECT_EQ(run_testing::stampOf(installation.database(name)), stamp) << name;
+            }
+            EXPECT_FALSE(platform::fileExists(installation.layout().dataRoot + "zuruzod-upgrade-run.txt"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(packsBegun(run.out), packsListed(status.out)) << status.out << run.out;
+        for (const auto& name : tools::databaseNames(tools::Release::V8)) {
+            const std::string path = installation.database(name);
+            const auto [version, servicePack, build] = run_testing::stampOf(path);
+            if (!platform::fileExists(path) || (name == "Sorvin" && std::get<2>(before[name]) >= 3)) {
+                continue;
+            }
+            EXPECT_GE(std::make_tuple(version, servicePack, build), std::make_tuple(8, 0, 7)) << name;
+        }
+    }
+}
