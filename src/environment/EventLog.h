@@ -24,8 +24,8 @@ public:
     EventLogPause& operator=(const EventLogPause&) = delete;
 };
 
-// The code under which the program records a database statement that failed,
-// with the database, the statement and Firebird's text as its detail.
+// The code under which the program records a database statement that failed during a run (or a
+// database its engine could not open then), with the database, the statement and Firebird's text.
 inline constexpr int kDatabaseFailureEvent = 493;
 
 // The code under which the program records a database that the validation after a run could
@@ -45,8 +45,26 @@ inline constexpr int kRestoredEvent = 497;
 inline constexpr int kUnfinishedRunEvent = 498;
 // a run or a 7.12 copy stopped on request, with which;
 inline constexpr int kStoppedEvent = 499;
-// an unexpected failure that ended a run, with its text.
+// an unexpected failure that ended a run, with its text;
 inline constexpr int kUnexpectedFailureEvent = 500;
+// a database the validation after a run found damaged, with the findings and its backup;
+inline constexpr int kValidationDamageEvent = 501;
+// a table a run would take past Firebird's limit of record formats, before any change;
+inline constexpr int kFormatLimitEvent = 502;
+// the copy of the 7.12 files that failed, with why;
+inline constexpr int kCopyFailedEvent = 503;
+// a database that the packs left below the last one's stamp, or whose stamp no longer reads;
+inline constexpr int kDatabaseBehindEvent = 504;
+// the backup before a run that could not be made, with why (nothing was changed);
+inline constexpr int kBackupFailedEvent = 505;
+// a restore that was refused or stopped, with why;
+inline constexpr int kRestoreFailedEvent = 506;
+// a database that does not open before a run, with why (nothing was changed);
+inline constexpr int kDatabaseUnopenableEvent = 507;
+// a database that other programs have changes open on, with who (nothing was changed);
+inline constexpr int kDatabaseInUseEvent = 508;
+// a database on which Firebird does not answer in time (nothing attaches it).
+inline constexpr int kDatabaseSilentEvent = 509;
 
 // The message of a code as the log writes it (without date, code or sub-code).
 std::string composeEventMessage(int nError, int Kod2 = 0);

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uintmax_t kMegabyte = 1024 * 1024;
 
 void reportCopyFailure(const std::string& reason) {
-    environment::fw_Write_Register(environment::kDatabaseFailureEvent, reason);
+    environment::fw_Write_Register(environment::kCopyFailedEvent, reason);
     platform::ui().showMessage("Файлы версии 7.12 не скопированы\r\r" + reason);
 }
 

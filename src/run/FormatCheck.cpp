@@ -107,7 +107,7 @@ bool control_FormatLimit(engine::Session& session) {
                                 " не выдержит обновления: " + counts);
         environment::ZapisMemo3(remedy(table));
         environment::ZapisMemo3("Ничего не изменено");
-        environment::fw_Write_Register(environment::kDatabaseFailureEvent,
+        environment::fw_Write_Register(environment::kFormatLimitEvent,
                                        table.database + ": таблица " + table.table + ": " + counts);
         platform::ui().showMessage("Обновление невозможно: таблица " + table.table + " базы данных\r" + table.database +
                                    "\rизменялась слишком много раз (" + counts + ").\r\r" + remedy(table));

@@ -3,6 +3,7 @@
 #include "engine/DatabaseCheck.h"
 #include "engine/DatabaseCopy.h"
 #include "engine/DatabaseSlots.h"
+#include "engine/DatabaseValidation.h"
 #include "environment/EventLog.h"
 #include "environment/KvSetting.h"
 #include "environment/RunLog.h"
@@ -64,7 +65,7 @@ void failBackup(const std::string& reason, const std::string& partialFolder = {}
     }
     environment::ZapisMemo3("Резервная копия баз данных не создана: " + reason);
     environment::ZapisMemo3("Ничего не изменено");
-    environment::fw_Write_Register(environment::kDatabaseFailureEvent, "резервная копия не создана: " + reason);
+    environment::fw_Write_Register(environment::kBackupFailedEvent, "резервная копия не создана: " + reason);
     platform::ui().showMessage("Резервная копия баз данных не создана\r\r" + reason + "\r\rНичего не изменено");
 }
 
@@ -99,7 +100,7 @@ void writeMarker(const RestorePoint& point) {
 
 void failRestore(const std::string& reason) {
     environment::ZapisMemo3("Базы данных не восстановлены: " + reason);
-    environment::fw_Write_Register(environment::kDatabaseFailureEvent, reason);
+    environment::fw_Write_Register(environment::kRestoreFailedEvent, reason);
     platform::ui().showMessage("Базы данных не восстановлены\r\r" + reason);
 }
 
@@ -115,6 +116,11 @@ std::string whyNotRestorable(const RestorePoint& point) {
         }
     }
     for (const auto& [database, copy] : point.files) {
+        // One on which Firebird would wait for good is what the restore is for, and nothing can have
+        // it open: it is not asked, since this process would wait on it too.
+        if (engine::databaseAnswers(database) == engine::Answer::Silent) {
+            continue;
+        }
         if (const std::string holders = engine::databaseHolders(database); !holders.empty()) {
             return database + ": " + holders + "\rЗакройте программы, работающие с базой, и повторите восстановление";
         }

@@ -25,7 +25,7 @@ bool control_SetOpens() {
             if (const std::string inUse = engine::databaseInUse(path); !inUse.empty()) {
                 environment::ZapisMemo3("База данных занята: " + path + ": " + inUse);
                 environment::ZapisMemo3("Ничего не изменено");
-                environment::fw_Write_Register(environment::kDatabaseFailureEvent, path + ": " + inUse);
+                environment::fw_Write_Register(environment::kDatabaseInUseEvent, path + ": " + inUse);
                 platform::ui().showMessage("База данных занята другими программами:\r" + path + "\r\r" + inUse +
                                            "\r\rЗакройте их и повторите установку");
                 return false;
@@ -34,7 +34,7 @@ bool control_SetOpens() {
         }
         environment::ZapisMemo3("База данных не открывается: " + path + ": " + problem);
         environment::ZapisMemo3("Ничего не изменено");
-        environment::fw_Write_Register(environment::kDatabaseFailureEvent, path + ": " + problem);
+        environment::fw_Write_Register(environment::kDatabaseUnopenableEvent, path + ": " + problem);
         platform::ui().showMessage("База данных не открывается:\r" + path + "\r\r" + problem);
         return false;
     }
@@ -63,7 +63,7 @@ std::vector<std::string> silentDatabases() {
             return false;
         };
         if (engine::databaseAnswers(path, keepGoing) == engine::Answer::Silent) {
-            environment::fw_Write_Register(environment::kDatabaseFailureEvent, path + ": " + engine::silenceText());
+            environment::fw_Write_Register(environment::kDatabaseSilentEvent, path + ": " + engine::silenceText());
             silent.push_back(path);
         }
     }

@@ -105,7 +105,7 @@ SetVerdict control_Validation(const std::optional<RestorePoint>& backup) {
         case Outcome::Valid:
             break;
         case Outcome::Damaged:
-            reportWithBackup(validation, backup, environment::kDatabaseFailureEvent, "проверка",
+            reportWithBackup(validation, backup, environment::kValidationDamageEvent, "проверка",
                              "База данных повреждена");
             verdict = SetVerdict::Damaged;
             break;

@@ -11,6 +11,7 @@
 #include "run/RestorePoint.h"
 #include "run/SetCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -138,27 +139,59 @@ DetectedState detectState(engine::Session& session, environment::TProgramInfo& U
 
 namespace {
 
-using ReadStamps = std::vector<std::pair<std::string, std::array<int, 3>>>;
+struct ReadStamp {
+    engine::Slot slot;
+    std::string path;
+    std::array<int, 3> stamp;
+};
+using ReadStamps = std::vector<ReadStamp>;
 
-// A database of version 7 beside one that a pack after the conversion already went through: no run
-// can make such a set whole (the conversion would go through the others again, and what 8.00.03
-// moved from the Sorvin database is gone). It comes from one database put back on its own, from a
-// backup taken before the conversion. Empty when the set is not so; otherwise its lines.
-std::vector<std::string> mixedAcrossTheConversion(const ReadStamps& stamps) {
-    std::string old;
-    std::string upgraded;
-    for (const auto& [path, stamp] : stamps) {
-        const auto [Ver, SP, BB] = stamp;
-        if (engine::majorVersion(Ver) == 7 && old.empty()) {
-            old = baseName(path);
-        } else if (engine::majorVersion(Ver) == 8 && std::pair{SP, BB} > std::pair{0, 0} && upgraded.empty()) {
-            upgraded = baseName(path) + " (8." + std::to_string(SP) + "." + std::to_string(BB) + ")";
+std::string stampText(const std::array<int, 3>& stamp) {
+    return std::to_string(engine::majorVersion(stamp[0])) + "." + std::to_string(stamp[1]) + "." +
+           std::to_string(stamp[2]);
+}
+
+const ReadStamp* stampOf(const ReadStamps& stamps, engine::Slot slot) {
+    const auto found =
+        std::find_if(stamps.begin(), stamps.end(), [slot](const ReadStamp& read) { return read.slot == slot; });
+    return found == stamps.end() ? nullptr : &*found;
+}
+
+// A set that no run can make whole, because one database was put back on its own from a backup
+// taken before a pack that moved something out of another database: one of version 7 beside one
+// past the conversion (the conversion would go through the others again), or the Base database
+// before 8.00.03 beside a Sorvin database past it (the catalogue that pack copies into Base is no
+// longer to be had). Empty when the set is not so; otherwise its lines.
+std::vector<std::string> mixedSet(const ReadStamps& stamps) {
+    std::string why;
+    const ReadStamp* old = nullptr;
+    const ReadStamp* upgraded = nullptr;
+    for (const auto& read : stamps) {
+        const bool past = std::pair{read.stamp[1], read.stamp[2]} > std::pair{0, 0};
+        if (engine::majorVersion(read.stamp[0]) == 7 && !old) {
+            old = &read;
+        } else if (engine::majorVersion(read.stamp[0]) == 8 && past && !upgraded) {
+            upgraded = &read;
         }
     }
-    if (old.empty() || upgraded.empty()) {
+    if (old && upgraded) {
+        why = baseName(old->path) + " версии 7, " + baseName(upgraded->path) + " (" + stampText(upgraded->stamp) +
+              ") уже обновлена";
+    }
+    const ReadStamp* base = stampOf(stamps, engine::Slot::Base);
+    const ReadStamp* sorvin = stampOf(stamps, engine::Slot::Sorvin);
+    if (why.empty() && base && sorvin && engine::majorVersion(base->stamp[0]) == 8 &&
+        std::pair{base->stamp[1], base->stamp[2]} < std::pair{0, 3} &&
+        !engine::holdsTheChain(engine::Slot::Sorvin, sorvin->stamp[0], sorvin->stamp[1], sorvin->stamp[2])) {
+        why = baseName(base->path) + " (" + stampText(base->stamp) +
+              ") ещё ждёт каталог, который Service Pack "
+              "00.03 уже перенёс из " +
+              baseName(sorvin->path) + " (" + stampText(sorvin->stamp) + ")";
+    }
+    if (why.empty()) {
         return {};
     }
-    return {"Базы данных набора из разных версий: " + old + " версии 7, " + upgraded + " уже обновлена",
+    return {"Базы данных набора из разных версий: " + why,
             "Так бывает, когда одну базу данных вернули из резервной копии отдельно от других",
             "Восстановите все базы данных из одной резервной копии", ""};
 }
@@ -168,15 +201,20 @@ std::vector<std::string> mixedAcrossTheConversion(const ReadStamps& stamps) {
 void readStampsAndDecide(DetectedState& state, const StampReader& read) {
     state.lines.push_back("База: " + kvSetting.KVDir.dirKalver);
     ReadStamps read8;
-    const StampReader noting = [&](const std::string& path) {
-        const auto stamp = read(path);
-        if (stamp) {
-            read8.emplace_back(path, *stamp);
-        }
-        return stamp;
-    };
     for (const engine::Slot slot : engine::kDetectionOrder) {
+        const StampReader noting = [&](const std::string& path) {
+            const auto stamp = read(path);
+            if (stamp) {
+                read8.push_back({slot, path, *stamp});
+            }
+            return stamp;
+        };
         AddFileVersion(slot, engine::slotPath(slot), state, noting);
+    }
+    // The wizard gives the Grelto database no line, but its stamp counts as the run counts it.
+    if (const auto grelto = read(engine::slotPath(engine::Slot::Grelto))) {
+        read8.push_back({engine::Slot::Grelto, engine::slotPath(engine::Slot::Grelto), *grelto});
+        state.minima.add((*grelto)[0], (*grelto)[1], (*grelto)[2]);
     }
     const bool complete8 = version8SetComplete(state.minima);
     if (!complete8) {
@@ -189,7 +227,7 @@ void readStampsAndDecide(DetectedState& state, const StampReader& read) {
     const Minima& m = state.minima;
     state.lines.push_back("Текущая сборка: \t" + std::to_string(m.MinVersion) + "." + std::to_string(m.MinServicePack) +
                           "." + std::to_string(m.MinBuild));
-    if (const auto mixed = mixedAcrossTheConversion(read8); complete8 && !mixed.empty()) {
+    if (const auto mixed = mixedSet(read8); complete8 && !mixed.empty()) {
         state.lines.insert(state.lines.end(), mixed.begin(), mixed.end());
         return;
     }

@@ -41,7 +41,7 @@ std::string unreadableStamp(engine::Session& session) {
         int Ver = 0, SP = 0, BB = 0;
         if (engine::slotPresent(slot) && platform::fileExists(path) &&
             !engine::dm_read_VersionServicePackBuild(session, path, Ver, SP, BB)) {
-            environment::fw_Write_Register(environment::kDatabaseFailureEvent,
+            environment::fw_Write_Register(environment::kDatabaseBehindEvent,
                                            path + ": версия базы данных не читается");
             return path + ": версия базы данных не читается";
         }
@@ -72,7 +72,7 @@ std::string databasesBehind(engine::Session& session, int lastPack) {
             continue;
         }
         ZapisMemo3(why);
-        environment::fw_Write_Register(environment::kDatabaseFailureEvent, why);
+        environment::fw_Write_Register(environment::kDatabaseBehindEvent, why);
         behind += (behind.empty() ? "" : "; ") + why;
     }
     return behind;
@@ -233,14 +233,20 @@ bool UpgradeRun::installPack(const PackStep& pack) {
 }
 
 // Whether the Sorvin database has been through 8.00.03, which stamps it only when every part of
-// the pack went through, the copy of its catalogue into the Base database included. One at any
-// lower stamp still holds a catalogue that exists nowhere else.
+// the pack went through, the copy of its catalogue into the Base database included, and the Base
+// database holds that copy. One at any lower stamp, or beside a Base database put back to before
+// that pack, still holds a catalogue that exists nowhere else.
 bool UpgradeRun::sorvinMoved() {
     const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
     int Ver = 0, SP = 0, BB = 0;
-    return platform::fileExists(fileSorvin) &&
-           engine::dm_read_VersionServicePackBuild(m_session, fileSorvin, Ver, SP, BB) &&
-           !engine::holdsTheChain(engine::Slot::Sorvin, Ver, SP, BB);
+    if (!platform::fileExists(fileSorvin) ||
+        !engine::dm_read_VersionServicePackBuild(m_session, fileSorvin, Ver, SP, BB) ||
+        engine::holdsTheChain(engine::Slot::Sorvin, Ver, SP, BB)) {
+        return false;
+    }
+    const std::string fileBase = engine::slotPath(engine::Slot::Base);
+    return engine::dm_read_VersionServicePackBuild(m_session, fileBase, Ver, SP, BB) &&
+           std::tuple{engine::majorVersion(Ver), SP, BB} >= std::tuple{8, 0, 3};
 }
 
 // After 8.00.03 the suite keeps no Sorvin database; its temporary order files go with it. Also

@@ -108,7 +108,10 @@ TEST_F(EventLogTest, DetailsGoOnlyWithTheProgramsOwnCodes) {
     for (const int code :
          {environment::kDatabaseFailureEvent, environment::kDatabaseNotCheckedEvent, environment::kOutputClosedEvent,
           environment::kValidationEvent, environment::kRestoredEvent, environment::kUnfinishedRunEvent,
-          environment::kStoppedEvent, environment::kUnexpectedFailureEvent}) {
+          environment::kStoppedEvent, environment::kUnexpectedFailureEvent, environment::kValidationDamageEvent,
+          environment::kFormatLimitEvent, environment::kCopyFailedEvent, environment::kDatabaseBehindEvent,
+          environment::kBackupFailedEvent, environment::kRestoreFailedEvent, environment::kDatabaseUnopenableEvent,
+          environment::kDatabaseInUseEvent, environment::kDatabaseSilentEvent}) {
         EXPECT_EQ(environment::findErrorMessage(code), nullptr) << code;
         fw_Write_Register(code, "detail\r\nsecond line");
         EXPECT_TRUE(log().ends_with(kStamp + "*" + std::to_string(code) + " zuruzod 8e: detail | second line\r\n"))

@@ -367,7 +367,7 @@ TEST_F(HeadlessRunnerTest, FaultsOfTheInstallationStopTheRunBeforeAnyChange) {
         EXPECT_EQ(result.out.find("Начало установки"), std::string::npos) << result.out;
         if (c.namesBase) {
             EXPECT_NE(result.err.find(base), std::string::npos) << result.err;
-            EXPECT_NE(eventLogOf(installation->layout()).find("*493 zuruzod 8e: " + base), std::string::npos);
+            EXPECT_NE(eventLogOf(installation->layout()).find("*507 zuruzod 8e: " + base), std::string::npos);
         }
         for (const auto& name : tools::databaseNames(tools::Release::V8)) {
             if (name != "Base" && platform::fileExists(installation->database(name))) {
@@ -388,7 +388,7 @@ TEST_F(HeadlessRunnerTest, ADatabaseHeldByAnotherProcessIsNamedAndNothingChanges
 
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     EXPECT_NE(result.err.find("База данных не открывается:\n" + base), std::string::npos) << result.err;
-    EXPECT_NE(eventLogOf(installation->layout()).find("*493 zuruzod 8e: " + base), std::string::npos);
+    EXPECT_NE(eventLogOf(installation->layout()).find("*507 zuruzod 8e: " + base), std::string::npos);
     holder.close();
     for (const auto& name : tools::databaseNames(tools::Release::V8)) {
         EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 0)) << name;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -197,4 +198,26 @@ TEST(RestorePoint, ADiskThatFillsDuringTheBackupIsNamedAndThePartialBackupGoes) 
         EXPECT_EQ(entry.path().filename().string().find("zuruzod-backup"), std::string::npos) << entry.path();
     }
     EXPECT_EQ(run_testing::stampOf(installation.database("Base")), std::make_tuple(8, 0, 1));
+}
+
+// A database on which Firebird waits for good (its first pointer page overwritten) is what a restore
+// is for: the look for other programs that hold it passes it by instead of waiting on it.
+TEST(RestorePoint, ADatabaseThatDoesNotAnswerIsPutBackWithoutWaitingOnIt) {
+    testing_support::ScriptedUserInterface ui;
+    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
+    environment::Files712 = {};
+    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    const std::optional<run::RestorePoint> point = run::makeRestorePoint();
+    ASSERT_TRUE(point.has_value());
+    const std::string pellix = installation.database("Pellix");
+    run_testing::overwriteFirstPageOfType(pellix, run_testing::kPointerPage, 24, 200);
+    ASSERT_EQ(::setenv("ZURUZOD_ANSWER_SECONDS", "2", 1), 0);
+
+    const bool restored = run::restoreFrom(*point);
+    ::unsetenv("ZURUZOD_ANSWER_SECONDS");
+
+    EXPECT_TRUE(restored) << (ui.messages.empty() ? "" : ui.messages[0]);
+    for (const auto& [database, copy] : point->files) {
+        EXPECT_TRUE(contentsOf(database) == contentsOf(copy)) << database;
+    }
 }

@@ -102,6 +102,23 @@ TEST(StateDetection, TheLowestStampDecidesWhatMayBeDone) {
          StartPage::Start,
          "8.0.2",
          {next}},
+        // The wizard gives Grelto no line, but its stamp counts as the run counts it.
+        {"Grelto at 8.0.2, the others at 8.0.5",
+         run_testing::stampedSpec({8, 0, 5}, {{"Grelto", {8, 0, 2}}}),
+         true,
+         StartPage::Start,
+         "8.0.2",
+         {next}},
+        // Base put back on its own to before 8.00.03, whose catalogue has left the Sorvin database.
+        {"Base at 8.0.2 beside a Sorvin past 8.00.03",
+         run_testing::stampedSpec({8, 0, 5}, {{"Base", {8, 0, 2}}, {"Sorvin", {8, 0, 3}}}),
+         false,
+         StartPage::Start,
+         "8.0.2",
+         {"Базы данных набора из разных версий: Base.fdb (8.0.2) ещё ждёт каталог, который Service Pack 00.03 "
+          "уже перенёс из Sorvin.fdb (8.0.3)",
+          "Так бывает, когда одну базу данных вернули из резервной копии отдельно от других",
+          "Восстановите все базы данных из одной резервной копии", ""}},
         // A conversion that stopped half-way is offered again.
         {"versions 800 and 712, 712 first",
          run_testing::stampedSpec({800, 0, 0}, {{"Base", {712, 12, 4}}}),
@@ -117,6 +134,14 @@ TEST(StateDetection, TheLowestStampDecidesWhatMayBeDone) {
          {next}},
         // One database put back on its own from a backup of before the conversion, beside others that
         // went on past it: no run can make that set whole.
+        {"Grelto at 7.12, the others past the conversion",
+         run_testing::stampedSpec({800, 0, 3}, {{"Grelto", {712, 12, 4}}}),
+         false,
+         StartPage::Start,
+         "7.12.4",
+         {"Базы данных набора из разных версий: Grelto.fdb версии 7, Base.fdb (8.0.3) уже обновлена",
+          "Так бывает, когда одну базу данных вернули из резервной копии отдельно от других",
+          "Восстановите все базы данных из одной резервной копии", ""}},
         {"one at 7.12, the others past the conversion",
          run_testing::stampedSpec({800, 0, 3}, {{"Base", {712, 12, 4}}}),
          false,
