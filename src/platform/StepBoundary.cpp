@@ -61,6 +61,10 @@ void requestStop() noexcept {
     g_stop.store(true);
 }
 
+void forgetStopRequest() noexcept {
+    g_stop.store(false);
+}
+
 bool stopRequested() noexcept {
     return g_stop.load();
 }

@@ -32,5 +32,7 @@ std::string currentPlace();
 // Asks the run to stop at its next step boundary; safe to call from another thread.
 void requestStop() noexcept;
 bool stopRequested() noexcept;
+// Takes a stop request back, for a process that goes on after the run it stopped.
+void forgetStopRequest() noexcept;
 
 } // namespace platform

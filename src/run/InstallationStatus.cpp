@@ -190,8 +190,8 @@ PreRunCheck noUnfinishedRun(const std::string& underWay) {
     // The marker of the run under way is its own: nothing may be done with it until that run ends.
     if (!underWay.empty()) {
         return {"unfinished-run", false,
-                "the run under way keeps its marker (" + markerPath() + ") and its backup " + point->folder +
-                    " until it ends; wait for it"};
+                "the upgrade program that is running keeps the marker (" + markerPath() + ") and the backup " +
+                    point->folder + " as they are until it ends; wait for it"};
     }
     const std::string missing = missingCopy(*point);
     const std::string restore =
@@ -205,7 +205,7 @@ PreRunCheck noUnfinishedRun(const std::string& underWay) {
 PreRunCheck noRunUnderWay(const std::string& underWay) {
     if (!underWay.empty()) {
         return {"run-under-way", false,
-                "a run of the upgrade (the program or upgrade-headless) is under way: it holds " + underWay};
+                "the upgrade program (its window or upgrade-headless) is running: it holds " + underWay};
     }
     return {"run-under-way", true, "no other run under way"};
 }

@@ -193,7 +193,14 @@ std::optional<RestorePoint> makeRestorePoint() {
             return std::nullopt;
         }
         point.files.emplace_back(database, copy);
-        platform::stepBoundary();
+        try {
+            platform::stepBoundary();
+        } catch (const platform::RunStopped&) {
+            // Stopped before any change: the half-made backup is of no use to anyone.
+            std::error_code ignored;
+            std::filesystem::remove_all(platform::pathOf(point.folder), ignored);
+            throw;
+        }
     }
     writeMarker(point);
     environment::ZapisMemo3("Резервная копия баз данных: " + point.folder);

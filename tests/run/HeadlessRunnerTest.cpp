@@ -138,6 +138,10 @@ std::vector<std::string> linesUnlikeTheSuitesTexts(const std::string& log) {
         case 12:
             same = text.starts_with(fixed + ": /") && text.find(" => /") != std::string::npos;
             break;
+        case 20: // the sub-code follows
+            same = text.starts_with(fixed + " ") &&
+                   text.find_first_not_of("0123456789", fixed.size() + 1) == std::string::npos;
+            break;
         default:
             same = text.starts_with(fixed);
         }

@@ -4,6 +4,7 @@
 #include "engine/firebird/Connection.h"
 #include "environment/PreFlight.h"
 #include "platform/FileSystem.h"
+#include "platform/StepBoundary.h"
 #include "run/RestorePoint.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -219,5 +220,22 @@ TEST(RestorePoint, ADatabaseThatDoesNotAnswerIsPutBackWithoutWaitingOnIt) {
     EXPECT_TRUE(restored) << (ui.messages.empty() ? "" : ui.messages[0]);
     for (const auto& [database, copy] : point->files) {
         EXPECT_TRUE(contentsOf(database) == contentsOf(copy)) << database;
+    }
+}
+
+// A stop asked for while the backup is made ends it before any change, and its half-made folder goes.
+TEST(RestorePoint, ABackupStoppedOnRequestLeavesNoFolder) {
+    testing_support::ScriptedUserInterface ui;
+    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
+    environment::Files712 = {};
+    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    platform::requestStop();
+
+    EXPECT_THROW(run::makeRestorePoint(), platform::RunStopped);
+    platform::forgetStopRequest();
+
+    EXPECT_FALSE(run::readMarker().has_value());
+    for (const auto& entry : std::filesystem::directory_iterator(environment::kvSetting.KVDir.Vesk)) {
+        EXPECT_EQ(entry.path().filename().string().find("zuruzod-backup"), std::string::npos) << entry.path();
     }
 }

@@ -288,9 +288,9 @@ TEST(StatusCommand, DuringARunItSaysARunIsUnderWayAndAdvisesNothing) {
     const CommandResult result = run_testing::runHeadlessCommand(layout, "status", output.path());
 
     EXPECT_EQ(result.status, 1) << result.out << result.err;
-    EXPECT_NE(result.out.find("is under way: it holds " + layout.dataRoot + "zuruzod-upgrade.lock"), std::string::npos)
+    EXPECT_NE(result.out.find("is running: it holds " + layout.dataRoot + "zuruzod-upgrade.lock"), std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("the run under way keeps its marker"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("the upgrade program that is running keeps the marker"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("--restore"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("--resume"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("did not finish"), std::string::npos) << result.out;
