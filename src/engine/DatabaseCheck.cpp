@@ -7,6 +7,8 @@
 #include "engine/firebird/Transaction.h"
 #include "platform/FileSystem.h"
 
+#include <vector>
+
 namespace engine {
 
 std::string databaseProblem(const std::string& path) {
@@ -37,36 +39,54 @@ std::string databaseProblem(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// The other attachments of the database that meet a further condition (on the attachment "a"), as
+// the server knows them, one "user с address, program" each. The engine's own attachments (garbage
+// collector, cache writer) are no one's work.
+std::vector<std::string> otherAttachments(fb::Transaction& read, const std::string& condition) {
+    fb::Query others(read);
+    others.SQL = {"SELECT TRIM(a.MON$USER), TRIM(COALESCE(a.MON$REMOTE_ADDRESS, '')),",
+                  "TRIM(COALESCE(a.MON$REMOTE_PROCESS, ''))",
+                  "FROM MON$ATTACHMENTS a",
+                  "WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0",
+                  condition,
+                  "ORDER BY a.MON$ATTACHMENT_ID"};
+    others.open();
+    std::vector<std::string> who;
+    for (; !others.eof(); others.next()) {
+        std::string one = others.fieldAsString(0);
+        for (const int field : {1, 2}) {
+            if (const std::string part = others.fieldAsString(field); !part.empty()) {
+                one += (field == 1 ? " с " : ", ") + part;
+            }
+        }
+        who.push_back(one);
+    }
+    others.close();
+    return who;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) {
+        text += (text.empty() ? "" : "; ") + item;
+    }
+    return text;
+}
+
+} // namespace
+
 std::string databaseHolders(const std::string& path) {
     try {
         fb::Connection connection;
         connection.attach(path, installationLoginLines());
         fb::Transaction read(connection, fb::Transaction::readParameters());
-        fb::Query others(read);
-        // The engine's own attachments (garbage collector, cache writer) are no one's work. Who the
-        // others are, as the server knows them: the user, the address and the program.
-        others.SQL = {"SELECT TRIM(MON$USER), TRIM(COALESCE(MON$REMOTE_ADDRESS, '')),",
-                      "TRIM(COALESCE(MON$REMOTE_PROCESS, ''))", "FROM MON$ATTACHMENTS",
-                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0",
-                      "ORDER BY MON$ATTACHMENT_ID"};
-        others.open();
-        int count = 0;
-        std::string who;
-        for (; !others.eof(); others.next()) {
-            ++count;
-            std::string one = others.fieldAsString(0);
-            for (const int field : {1, 2}) {
-                if (const std::string part = others.fieldAsString(field); !part.empty()) {
-                    one += (field == 1 ? " с " : ", ") + part;
-                }
-            }
-            who += (who.empty() ? "" : "; ") + one;
-        }
-        others.close();
+        const std::vector<std::string> who = otherAttachments(read, "");
         read.commit();
-        if (count > 0) {
-            return fb::describeKind(fb::FailureKind::HeldElsewhere) + ": подключений: " + std::to_string(count) + " (" +
-                   who + ")";
+        if (!who.empty()) {
+            return fb::describeKind(fb::FailureKind::HeldElsewhere) + ": подключений: " + std::to_string(who.size()) +
+                   " (" + joined(who) + ")";
         }
         return {};
     } catch (const fb::FbError& error) {
@@ -85,28 +105,11 @@ std::string databaseInUse(const std::string& path) {
         fb::Connection connection;
         connection.attach(path, installationLoginLines());
         fb::Transaction read(connection, fb::Transaction::readParameters());
-        fb::Query others(read);
-        others.SQL = {"SELECT TRIM(a.MON$USER), TRIM(COALESCE(a.MON$REMOTE_ADDRESS, '')),",
-                      "TRIM(COALESCE(a.MON$REMOTE_PROCESS, ''))",
-                      "FROM MON$ATTACHMENTS a",
-                      "WHERE a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND a.MON$SYSTEM_FLAG = 0",
-                      "AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS t WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID",
-                      "AND t.MON$READ_ONLY = 0)",
-                      "ORDER BY a.MON$ATTACHMENT_ID"};
-        others.open();
-        std::string who;
-        for (; !others.eof(); others.next()) {
-            std::string one = others.fieldAsString(0);
-            for (const int field : {1, 2}) {
-                if (const std::string part = others.fieldAsString(field); !part.empty()) {
-                    one += (field == 1 ? " с " : ", ") + part;
-                }
-            }
-            who += (who.empty() ? "" : "; ") + one;
-        }
-        others.close();
+        const std::vector<std::string> who = otherAttachments(
+            read, "AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS t WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID "
+                  "AND t.MON$READ_ONLY = 0)");
         read.commit();
-        return who.empty() ? std::string() : "база данных занята другими подключениями (" + who + ")";
+        return who.empty() ? std::string() : "база данных занята другими подключениями (" + joined(who) + ")";
     } catch (const fb::FbError&) {
         // One that does not open is the other checks' to name.
         return {};

@@ -35,7 +35,8 @@ TEST(InnerGaugeTest, RowsAreShownInGatheredStepsWhileTheWindowKeepsRepainting) {
     GaugeWindow window;
     wizard::QtUserInterface ui;
     ui.attach(&window, nullptr);
-    constexpr int kRows = 1000000;
+    // More rows than a fast machine counts in the intervals below: the loop ends on the time.
+    constexpr int kRows = 200000000;
     ui.innerGaugeShow(kRows);
     bool eventRan = false;
     QMetaObject::invokeMethod(
