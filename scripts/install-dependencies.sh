@@ -8,7 +8,7 @@ packages=(
     firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
     zlib1g-dev googletest libgtest-dev
     clang libclang-rt-dev
-    xvfb xauth x11-utils libxcb1-dev fonts-liberation fonts-dejavu-core
+    xvfb xauth x11-utils libxcb1-dev fonts-liberation fonts-dejavu-core procps
 )
 
 missing=()
