@@ -96,7 +96,9 @@ void TDM1::reportOpenFailure(const std::string& path) noexcept {
 
 void TDM1::logFailure(const std::string& statement, const std::exception& error) noexcept {
     try {
-        m_context.recordFailure(IBDatabase1.path() + ": " + statement + ": " + error.what());
+        const auto* fbError = dynamic_cast<const fb::FbError*>(&error);
+        m_context.recordFailure(IBDatabase1.path() + ": " + statement + ": " + error.what(),
+                                fbError && fbError->kind() == fb::FailureKind::LockConflict);
         environment::fw_Write_Register(environment::kDatabaseFailureEvent,
                                        IBDatabase1.path() + ": " + statement + ": " + error.what());
     } catch (const std::exception&) {

@@ -26,6 +26,13 @@ std::string somethingWentWrong(const std::string& outcome, const std::string& co
     return "Что-то пошло не так\r" + outcome + "\rОбратитесь к разработчику\r\rСообщите код: " + code + "\r";
 }
 
+// Another program's changes held up the pack: that is no fault of the program, and the user can
+// put it right.
+std::string heldUp(const std::string& failure, const std::string& code) {
+    return "Установка остановлена: база данных занята другой программой\r" + failure.substr(0, failure.find(": ")) +
+           "\r\rЗакройте программы, которые работают с базами данных, и продолжите установку\r\rКод: " + code + "\r";
+}
+
 } // namespace
 
 void TDM1::walkDatabaseSlots(const std::function<int()>& writeSlot, SlotChoice choice) {
@@ -91,7 +98,8 @@ bool TDM1::fw_Write_Result(int sp, int build, int KolvoSP) {
         return false;
     }
     const std::string code = errorCode(sp, build, KolvoSP, m_context.KolvoStep());
-    platform::ui().showMessage(somethingWentWrong("01", code));
+    platform::ui().showMessage(m_context.firstFailureWasALockConflict() ? heldUp(m_context.firstFailure(), code)
+                                                                        : somethingWentWrong("01", code));
     environment::ZapisMemo3("код: " + code);
     fw_Write_Log_Error(sp, build, code);
     return false;

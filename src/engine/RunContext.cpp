@@ -25,9 +25,10 @@ void RunContext::inc_KolvoStep(int Value) {
     platform::stepBoundary();
 }
 
-void RunContext::recordFailure(const std::string& detail) {
+void RunContext::recordFailure(const std::string& detail, bool lockConflict) {
     if (m_firstFailure.empty()) {
         m_firstFailure = detail;
+        m_lockConflict = lockConflict;
     }
 }
 

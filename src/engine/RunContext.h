@@ -47,8 +47,10 @@ public:
 
     // The first failure recorded (the database, the statement and Firebird's text): a pack
     // fails silently, and the run names what made it fail.
-    void recordFailure(const std::string& detail);
+    // lockConflict: another program's transaction held what the statement needed.
+    void recordFailure(const std::string& detail, bool lockConflict = false);
     const std::string& firstFailure() const { return m_firstFailure; }
+    bool firstFailureWasALockConflict() const { return m_lockConflict; }
 
     // The journal stamps only the databases that the pack processed: one it passed over keeps
     // its stamp, so that no database is stamped with changes it never received.
@@ -64,6 +66,7 @@ private:
     DatabasePaths m_paths;
     int m_KolvoStep = 0;
     std::string m_firstFailure;
+    bool m_lockConflict = false;
     std::set<Slot> m_processed;
 };
 

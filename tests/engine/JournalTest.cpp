@@ -1,10 +1,12 @@
 #include "EngineFixture.h"
 
+#include "engine/firebird/FbStatus.h"
 #include "environment/KvSetting.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <iberror.h>
 
 using environment::kvSetting;
 
@@ -104,6 +106,24 @@ TEST_F(JournalTest, AShortCountJournalsTheErrorAndKeepsTheStamps) {
         EXPECT_EQ(stampOf(name).build, 4) << name;
         EXPECT_EQ(journalOf(name), std::vector<std::string>{"Base 8.0.5 - Error 8.0.5.27.26"}) << name;
     }
+}
+
+// Another program's transaction held what the pack needed: the user is told so and what to do, as no
+// fault of the program.
+TEST_F(JournalTest, AShortCountAfterALockConflictNamesTheBusyDatabase) {
+    ASSERT_TRUE(open("Orders"));
+    module->logFailure("UPDATE Orders",
+                       engine::fb::FbError("lock conflict on no wait transaction", {isc_lock_conflict}, "40001", 0));
+    module->CloseDataBase();
+    context->recordFailure(installation.database("Base") + ": UPDATE Acc: another failure after it");
+    ASSERT_TRUE(context->firstFailureWasALockConflict());
+    context->inc_KolvoStep(26);
+    EXPECT_FALSE(module->fw_Write_Result(0, 5, 27));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Установка остановлена: база данных занята другой программой\r" +
+                                  installation.database("Orders") +
+                                  "\r\rЗакройте программы, которые работают с базами данных, и продолжите установку"
+                                  "\r\rКод: 8.0.5.27.26\r");
 }
 
 TEST_F(JournalTest, ADatabaseWithoutAJournalTurnsSuccessIntoOutcome02) {
