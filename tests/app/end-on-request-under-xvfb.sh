@@ -20,6 +20,20 @@ last_entry() {
     tr -d '\r' <"$work/$1/Data/Версия/800/Info/"Register*.log | grep . | tail -n 1
 }
 
+# SIGTERM to the program of an installation, which must have ended 10 s later; then the xvfb-run
+# that started it ($runner) is waited for.
+terminate() {
+    local pid
+    pid=$(pgrep -f "^$work/$1/Program/zuruzod8e" | head -n 1) || fail "the program of '$1' is not running"
+    kill -TERM "$pid"
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$pid" 2>/dev/null || fail "the window of '$1' did not end within 10 s of SIGTERM"
+    wait "$runner" || true
+}
+
 # Idle: the window waits on its first page.
 lay_out idle
 timeout -s KILL 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/idle/Program/zuruzod8e" >"$work/idle.out" 2>&1 &
@@ -29,14 +43,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 sleep 2
-pid=$(pgrep -f "^$work/idle/Program/zuruzod8e" | head -n 1) || fail "the idle program is not running"
-kill -TERM "$pid"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-! kill -0 "$pid" 2>/dev/null || fail "the idle window did not end within 10 s of SIGTERM"
-wait "$runner" || true
+terminate idle
 [[ "$(last_entry idle)" == *"*009 Закрытие программы zuruzod 8e" ]] || fail "the idle window's last entry is '$(last_entry idle)'"
 echo "the idle window ended on SIGTERM"
 
@@ -64,14 +71,7 @@ done
 grep -qF "$pellix: не отвечает" "$work/silent/Data/Версия/800/Info/"Register*.log ||
     fail "the database that does not answer is not named in the event log"
 sleep 1
-pid=$(pgrep -f "^$work/silent/Program/zuruzod8e" | head -n 1) || fail "the program is not running"
-kill -TERM "$pid"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-! kill -0 "$pid" 2>/dev/null || fail "the window did not end within 10 s of SIGTERM"
-wait "$runner" || true
+terminate silent
 cmp -s "$pellix" "$work/damaged.fdb" || fail "the database that does not answer was written to"
 echo "the window named the database that does not answer and ended on SIGTERM"
 

@@ -164,6 +164,30 @@ protected:
         return runHeadless(layout.machineConfig, layout.userConfig, layout.root, arguments);
     }
 
+    // Overwrites the first pointer page of a database, on which Firebird then waits for good at
+    // attach; its bytes afterwards.
+    static std::string damageAtAttach(const std::string& path) {
+        run_testing::overwriteFirstPageOfType(path, run_testing::kPointerPage, 24, 200);
+        std::string damaged;
+        if (!platform::readWholeFile(path, damaged)) {
+            ADD_FAILURE() << path << " cannot be read";
+        }
+        return damaged;
+    }
+    // A set at 8.0.6 with one damaged database is left as it was: the other stamps, the damaged
+    // bytes, no marker.
+    void expectNothingChanged(const std::string& damagedPath, const std::string& damaged) {
+        for (const auto& name : tools::databaseNames(tools::Release::V8)) {
+            if (installation->database(name) != damagedPath) {
+                EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 6)) << name;
+            }
+        }
+        std::string after;
+        ASSERT_TRUE(platform::readWholeFile(damagedPath, after));
+        EXPECT_TRUE(after == damaged) << "the damaged database was written to";
+        EXPECT_FALSE(run::readMarker().has_value());
+    }
+
     testing_support::ScriptedUserInterface ui;
     std::unique_ptr<testing_support::TestInstallation> installation;
 };
@@ -603,9 +627,7 @@ TEST_F(HeadlessRunnerTest, ADatabaseThatHangsAtAttachIsNamedBeforeAnyChange) {
     build(run_testing::stampedSpec({8, 0, 6}));
     const auto& layout = installation->layout();
     const std::string pellix = installation->database("Pellix");
-    run_testing::overwriteFirstPageOfType(pellix, run_testing::kPointerPage, 24, 200);
-    std::string damaged;
-    ASSERT_TRUE(platform::readWholeFile(pellix, damaged));
+    const std::string damaged = damageAtAttach(pellix);
 
     const auto status = run_testing::runHeadlessCommand(layout, "status", layout.root, "ZURUZOD_ANSWER_SECONDS=2");
     const auto result = run_testing::runHeadlessCommand(layout, "run", layout.root, "ZURUZOD_ANSWER_SECONDS=2");
@@ -617,24 +639,14 @@ TEST_F(HeadlessRunnerTest, ADatabaseThatHangsAtAttachIsNamedBeforeAnyChange) {
               std::string::npos)
         << result.err;
     EXPECT_NE(eventLogOf(layout).find(pellix + ": не отвечает"), std::string::npos);
-    for (const auto& name : tools::databaseNames(tools::Release::V8)) {
-        if (name != "Pellix") {
-            EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 6)) << name;
-        }
-    }
-    std::string after;
-    ASSERT_TRUE(platform::readWholeFile(pellix, after));
-    EXPECT_TRUE(after == damaged) << "the damaged database was written to";
-    EXPECT_FALSE(run::readMarker().has_value());
+    expectNothingChanged(pellix, damaged);
 }
 
 TEST_F(HeadlessRunnerTest, ASecondSigtermEndsARunThatFirebirdHoldsUp) {
     build(run_testing::stampedSpec({8, 0, 6}));
     const auto& layout = installation->layout();
     const std::string pellix = installation->database("Pellix");
-    run_testing::overwriteFirstPageOfType(pellix, run_testing::kPointerPage, 24, 200);
-    std::string damaged;
-    ASSERT_TRUE(platform::readWholeFile(pellix, damaged));
+    const std::string damaged = damageAtAttach(pellix);
     const std::string out = layout.root + "headless.out";
     const std::string script =
         "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) + " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
@@ -649,15 +661,7 @@ TEST_F(HeadlessRunnerTest, ASecondSigtermEndsARunThatFirebirdHoldsUp) {
     EXPECT_EQ(WEXITSTATUS(raw), 3) << text;
     EXPECT_NE(text.find("stopped at once"), std::string::npos) << text;
     // Attaching Pellix would hang here too: its bytes tell that nothing wrote to it.
-    for (const auto& name : tools::databaseNames(tools::Release::V8)) {
-        if (name != "Pellix") {
-            EXPECT_EQ(stampOf(installation->database(name)), std::make_tuple(8, 0, 6)) << name;
-        }
-    }
-    std::string after;
-    ASSERT_TRUE(platform::readWholeFile(pellix, after));
-    EXPECT_TRUE(after == damaged) << "the damaged database was written to";
-    EXPECT_FALSE(run::readMarker().has_value());
+    expectNothingChanged(pellix, damaged);
 }
 
 // A stop asked for before the first step: it comes during the copy of a 7.12 set, before the run.

@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,28 @@ std::string contentsOf(const std::string& path) {
     std::string bytes;
     platform::readWholeFile(path, bytes);
     return bytes;
+}
+
+// A version-8 set at 8.0.1 as the pre-flight finds it, with a window that keeps its boxes.
+struct FoundSet {
+    FoundSet() {
+        environment::Files712 = {};
+        found = environment::control_UpgradeFiles(installation.preFlightEnvironment());
+    }
+    testing_support::ScriptedUserInterface ui;
+    testing_support::TestInstallation installation{run_testing::stampedSpec({8, 0, 1})};
+    bool found = false;
+};
+
+// The backup folders that a folder holds.
+std::vector<std::string> backupFoldersIn(const std::string& folder) {
+    std::vector<std::string> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find("zuruzod-backup") != std::string::npos) {
+            backups.push_back(entry.path().string());
+        }
+    }
+    return backups;
 }
 
 // A copy gone or damaged, or a database another program has open: nothing is replaced, the message
@@ -56,10 +80,10 @@ TEST(RestorePoint, NothingIsReplacedUntilEveryCopyReadsAndNoDatabaseIsOpenElsewh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::ScriptedUserInterface ui;
-        testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
-        environment::Files712 = {};
-        ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+        FoundSet set;
+        ASSERT_TRUE(set.found);
+        auto& ui = set.ui;
+        const auto& installation = set.installation;
         const std::optional<run::RestorePoint> point = run::makeRestorePoint();
         ASSERT_TRUE(point.has_value());
         ASSERT_EQ(point->files.size(), 9u);
@@ -107,10 +131,10 @@ TEST(RestorePoint, NothingIsReplacedUntilEveryCopyReadsAndNoDatabaseIsOpenElsewh
 }
 
 TEST(RestorePoint, WithoutSpaceForTheBackupNothingIsCopiedAndTheMessageSaysHowMuchIsNeeded) {
-    testing_support::ScriptedUserInterface ui;
-    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
-    environment::Files712 = {};
-    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    FoundSet set;
+    ASSERT_TRUE(set.found);
+    auto& ui = set.ui;
+    const auto& installation = set.installation;
     const std::string dataRoot = environment::kvSetting.KVDir.Vesk;
     // Room for the databases, not for a second copy of them.
     run_testing::SmallDisk disk(dataRoot, 30);
@@ -125,9 +149,7 @@ TEST(RestorePoint, WithoutSpaceForTheBackupNothingIsCopiedAndTheMessageSaysHowMu
     EXPECT_NE(ui.messages[0].find("МБ в " + dataRoot), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find("Ничего не изменено"), std::string::npos) << ui.messages[0];
     EXPECT_FALSE(run::readMarker().has_value());
-    for (const auto& entry : std::filesystem::directory_iterator(dataRoot)) {
-        EXPECT_EQ(entry.path().filename().string().find("zuruzod-backup"), std::string::npos) << entry.path();
-    }
+    EXPECT_EQ(backupFoldersIn(dataRoot), std::vector<std::string>{});
     EXPECT_EQ(run_testing::stampOf(installation.database("Base")), std::make_tuple(8, 0, 1));
 }
 
@@ -162,10 +184,10 @@ void fillTheDiskDuringABackup(const std::string& folder, std::atomic<bool>& fill
 // A disk that fills while the backup is made: the message names the cause, and the half-made
 // backup goes, so that a retry does not add another beside it.
 TEST(RestorePoint, ADiskThatFillsDuringTheBackupIsNamedAndThePartialBackupGoes) {
-    testing_support::ScriptedUserInterface ui;
-    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
-    environment::Files712 = {};
-    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    FoundSet set;
+    ASSERT_TRUE(set.found);
+    auto& ui = set.ui;
+    const auto& installation = set.installation;
     const std::string dataRoot = environment::kvSetting.KVDir.Vesk;
     // Room for the databases and one copy of them when the backup begins.
     run_testing::SmallDisk disk(dataRoot, 60);
@@ -195,19 +217,17 @@ TEST(RestorePoint, ADiskThatFillsDuringTheBackupIsNamedAndThePartialBackupGoes) 
     EXPECT_NE(ui.messages[0].find("No space left on device"), std::string::npos) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find("Ничего не изменено"), std::string::npos) << ui.messages[0];
     EXPECT_FALSE(run::readMarker().has_value());
-    for (const auto& entry : std::filesystem::directory_iterator(dataRoot)) {
-        EXPECT_EQ(entry.path().filename().string().find("zuruzod-backup"), std::string::npos) << entry.path();
-    }
+    EXPECT_EQ(backupFoldersIn(dataRoot), std::vector<std::string>{});
     EXPECT_EQ(run_testing::stampOf(installation.database("Base")), std::make_tuple(8, 0, 1));
 }
 
 // A database on which Firebird waits for good (its first pointer page overwritten) is what a restore
 // is for: the look for other programs that hold it passes it by instead of waiting on it.
 TEST(RestorePoint, ADatabaseThatDoesNotAnswerIsPutBackWithoutWaitingOnIt) {
-    testing_support::ScriptedUserInterface ui;
-    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
-    environment::Files712 = {};
-    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    FoundSet set;
+    ASSERT_TRUE(set.found);
+    auto& ui = set.ui;
+    const auto& installation = set.installation;
     const std::optional<run::RestorePoint> point = run::makeRestorePoint();
     ASSERT_TRUE(point.has_value());
     const std::string pellix = installation.database("Pellix");
@@ -225,17 +245,13 @@ TEST(RestorePoint, ADatabaseThatDoesNotAnswerIsPutBackWithoutWaitingOnIt) {
 
 // A stop asked for while the backup is made ends it before any change, and its half-made folder goes.
 TEST(RestorePoint, ABackupStoppedOnRequestLeavesNoFolder) {
-    testing_support::ScriptedUserInterface ui;
-    testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 1}));
-    environment::Files712 = {};
-    ASSERT_TRUE(environment::control_UpgradeFiles(installation.preFlightEnvironment()));
+    FoundSet set;
+    ASSERT_TRUE(set.found);
     platform::requestStop();
 
     EXPECT_THROW(run::makeRestorePoint(), platform::RunStopped);
     platform::forgetStopRequest();
 
     EXPECT_FALSE(run::readMarker().has_value());
-    for (const auto& entry : std::filesystem::directory_iterator(environment::kvSetting.KVDir.Vesk)) {
-        EXPECT_EQ(entry.path().filename().string().find("zuruzod-backup"), std::string::npos) << entry.path();
-    }
+    EXPECT_EQ(backupFoldersIn(environment::kvSetting.KVDir.Vesk), std::vector<std::string>{});
 }

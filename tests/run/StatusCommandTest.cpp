@@ -86,6 +86,14 @@ void truncateTo(const std::string& path, size_t keep) {
     platform::replaceFileContents(path, bytes.substr(0, keep));
 }
 
+// An installation through the packs up to 8.00.0N when chainThrough is above 0, else laid out from
+// the spec; it lives in whichever of the two holders it was made in.
+const testing_support::TestInstallation& laidOut(int chainThrough, const tools::InstallationSpec& spec,
+                                                 std::optional<testing_support::ChainInstallation>& chain,
+                                                 std::optional<testing_support::TestInstallation>& plain) {
+    return chainThrough > 0 ? chain.emplace(chainThrough).installation() : plain.emplace(spec);
+}
+
 struct Case {
     const char* name;
     tools::InstallationSpec spec;
@@ -214,8 +222,7 @@ TEST(StatusCommand, ListsJudgesAndPlansWithoutChangingAnything) {
         testing_support::TempDir output;
         std::optional<testing_support::ChainInstallation> chain;
         std::optional<testing_support::TestInstallation> plain;
-        const testing_support::TestInstallation& installation =
-            c.chainThrough > 0 ? chain.emplace(c.chainThrough).installation() : plain.emplace(c.spec);
+        const testing_support::TestInstallation& installation = laidOut(c.chainThrough, c.spec, chain, plain);
         c.change(installation);
         const auto before = filesUnder(installation.layout().root);
 
@@ -367,8 +374,7 @@ TEST(StatusCommand, StatusPredictsTheRun) {
         testing_support::TempDir output;
         std::optional<testing_support::ChainInstallation> chain;
         std::optional<testing_support::TestInstallation> plain;
-        const testing_support::TestInstallation& installation =
-            c.chainThrough > 0 ? chain.emplace(c.chainThrough).installation() : plain.emplace(c.spec);
+        const testing_support::TestInstallation& installation = laidOut(c.chainThrough, c.spec, chain, plain);
         c.change(installation);
         std::map<std::string, std::tuple<int, int, int>> before;
         for (const auto& name : tools::databaseNames(tools::Release::V8)) {
