@@ -9,7 +9,10 @@
 #include "environment/KvSetting.h"
 #include "environment/RunLog.h"
 #include "platform/FileSystem.h"
+#include "platform/StepBoundary.h"
 #include "platform/UserInterface.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -17,9 +20,31 @@ using environment::kvSetting;
 
 TDM1::TDM1(RunContext& context)
     : IBTrRead(IBDatabase1, fb::Transaction::readParameters()),
-      IBTrWrite(IBDatabase1, fb::Transaction::writeParameters(context.session().lockWaitSeconds)),
-      IBQueryRead(IBTrRead), IBQueryWrite(IBTrWrite), IBSqlWrite(IBTrWrite), m_context(context) {
+      IBTrWrite(IBDatabase1, fb::Transaction::writeParameters(lockWaitSlice(context.session()))), IBQueryRead(IBTrRead),
+      IBQueryWrite(IBTrWrite), IBSqlWrite(IBTrWrite), m_context(context) {
+    IBTrWrite.watchLockWaits({[this](int timesWaited) { return waitForLockAgain(timesWaited); },
+                              [this] { platform::ui().stepLabel(m_labelBeforeTheWait); }});
     DataModuleCreate();
+}
+
+int TDM1::lockWaitSlice(const Session& session) {
+    return std::clamp(session.lockWaitSeconds, 1, kLockWaitSlice);
+}
+
+// A write waits for a lock in short slices, so that the wait shows on the progress line and in the
+// run log while it lasts, the window keeps repainting and a stop asked for meanwhile ends it.
+bool TDM1::waitForLockAgain(int timesWaited) {
+    const int waited = timesWaited * lockWaitSlice(m_context.session());
+    if (waited >= m_context.session().lockWaitSeconds || platform::stopRequested()) {
+        return false;
+    }
+    if (timesWaited == 1) {
+        m_labelBeforeTheWait = environment::labelOfTheStep();
+        environment::ZapisMemo3(std::string(kLockWaitText) + " (" + IBDatabase1.path() + ")");
+    }
+    platform::ui().stepLabel(std::string(kLockWaitText) + ", " + std::to_string(waited) + " с");
+    platform::ui().processEvents();
+    return true;
 }
 
 TDM1::~TDM1() {

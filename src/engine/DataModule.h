@@ -119,8 +119,16 @@ public:
     // run's first failure; the log's own failure is not the caller's.
     void logFailure(const std::string& statement, const std::exception& error) noexcept;
 
+    // How long one lock wait of a write lasts before the module looks again, at most; the
+    // session's lockWaitSeconds bound all of them together.
+    static constexpr int kLockWaitSlice = 2;
+    static int lockWaitSlice(const Session& session);
+    // What the run log and the progress line say while a write waits for a lock.
+    static constexpr const char* kLockWaitText = "ожидание: база занята другим подключением";
+
 private:
     void DataModuleCreate();
+    bool waitForLockAgain(int timesWaited);
     void removeTemporaryOrderFiles();
     bool databaseAnswers();
     // Runs a one-value reading query on IBQueryRead; the query is closed and
@@ -162,6 +170,7 @@ private:
     RunContext& m_context;
     std::vector<std::string> m_loginLines;
     std::string m_openFailure;
+    std::string m_labelBeforeTheWait;
     // The text of the write under way, for the event log when it fails.
     std::string m_statementUnderWay;
 };

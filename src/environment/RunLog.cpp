@@ -4,9 +4,22 @@
 #include "platform/UserInterface.h"
 
 namespace environment {
+namespace {
+
+std::string& labelShown() {
+    static std::string label;
+    return label;
+}
+
+} // namespace
 
 void ZapisLabel(const std::string& str) {
+    labelShown() = str;
     platform::ui().stepLabel(str);
+}
+
+const std::string& labelOfTheStep() {
+    return labelShown();
 }
 
 void ZapisMemo30(const std::string& str) {

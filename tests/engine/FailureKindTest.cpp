@@ -4,7 +4,9 @@
 #include "engine/firebird/Connection.h"
 #include "engine/firebird/Query.h"
 #include "engine/firebird/Transaction.h"
+#include "environment/RunLog.h"
 #include "platform/FileSystem.h"
+#include "platform/StepBoundary.h"
 
 #include <cstdio>
 #include <fstream>
@@ -172,4 +174,51 @@ TEST_F(FailureKindTest, AWriteWaitsForAHeldLockOnlySoLongAndNamesTheDatabase) {
     EXPECT_NE(ui.runLog[0].find("База данных занята другим подключением: " + installation.database("Base")),
               std::string::npos);
     holding.rollback();
+}
+
+class LockWaitTest : public FailureKindTest {
+protected:
+    LockWaitTest() {
+        other.attach(installation.database("Base"), {});
+        Query update(holding);
+        update.SQL = {"UPDATE kv_Setting SET Build = 1"};
+        update.execute();
+    }
+    ~LockWaitTest() override { platform::forgetStopRequest(); }
+
+    bool stampIs803() {
+        return read("SELECT Version || '.' || ServicePack || '.' || Build FROM kv_Setting") == "8.0.3";
+    }
+
+    Connection other;
+    Transaction holding{other, Transaction::writeParameters()};
+};
+
+// While a write waits for another connection's lock, the progress line and the run log say so;
+// when the lock is let go, the write goes through and the step's own label comes back.
+TEST_F(LockWaitTest, AWaitShowsWhileItLastsAndTheWriteGoesOnOnceTheLockIsLetGo) {
+    ASSERT_TRUE(open("Base"));
+    environment::ZapisLabel("Base: the version stamp");
+    ui.onProcessEvents = [&] { holding.rollback(); };
+    EXPECT_EQ(module->fw_Write_Version(8, 0, 3), 1);
+    EXPECT_EQ(ui.eventRounds, 1);
+    EXPECT_NE(std::find(ui.labels.begin(), ui.labels.end(), "ожидание: база занята другим подключением, 2 с"),
+              ui.labels.end());
+    EXPECT_EQ(ui.labels.back(), "Base: the version stamp");
+    ASSERT_EQ(ui.runLog.size(), 1u);
+    EXPECT_TRUE(
+        ui.runLog[0].ends_with(": ожидание: база занята другим подключением (" + installation.database("Base") + ")"))
+        << ui.runLog[0];
+    EXPECT_TRUE(stampIs803());
+}
+
+// A stop asked for during the wait ends it, rather than the whole lock wait going by first.
+TEST_F(LockWaitTest, AStopAskedForDuringTheWaitEndsIt) {
+    ASSERT_TRUE(open("Base"));
+    ui.onProcessEvents = [] { platform::requestStop(); };
+    EXPECT_EQ(module->fw_Write_Version(8, 0, 3), 0);
+    EXPECT_EQ(ui.eventRounds, 1);
+    EXPECT_TRUE(context->firstFailureWasALockConflict());
+    holding.rollback();
+    EXPECT_FALSE(stampIs803());
 }

@@ -85,8 +85,8 @@ TEST_F(SessionTest, ReadAndWriteTransactionsUseTheirOwnParameters) {
     module->IBQueryWrite.SQL = module->IBQueryRead.SQL;
     module->IBQueryWrite.open();
     EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(0), 0);
-    // The write transaction waits for a held lock, but only so long.
-    EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(1), session.lockWaitSeconds);
+    // The write transaction waits for a held lock in short slices, the module looking between them.
+    EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(1), engine::TDM1::kLockWaitSlice);
     EXPECT_EQ(module->IBQueryWrite.fieldAsInteger(2), 0);
     module->IBQueryWrite.close();
     module->IBTrWrite.commit();

@@ -3,6 +3,7 @@
 #include "platform/UserInterface.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,12 @@ public:
     void innerGaugeNext() override;
     void innerGaugeHide() override { innerVisible = false; }
     void runLogLine(const std::string& line) override { runLog.push_back(line); }
-    void processEvents() override { ++eventRounds; }
+    void processEvents() override {
+        ++eventRounds;
+        if (onProcessEvents) {
+            onProcessEvents();
+        }
+    }
 
     std::deque<bool> answers;
     platform::ScreenSize screen{1920, 1080};
@@ -41,6 +47,8 @@ public:
     int innerMaximum = 0;
     int innerPosition = 0;
     int eventRounds = 0;
+    // What happens meanwhile, each time the program lets the window repaint.
+    std::function<void()> onProcessEvents;
 };
 
 } // namespace testing_support

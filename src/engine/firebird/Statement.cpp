@@ -489,11 +489,13 @@ void Statement::run(const std::vector<SqlValue>& params) {
     m_transaction.start();
     bind(params);
     m_row.clear();
-    answered(m_transaction, [&] {
-        Status status;
-        m_statement->execute(&status, m_transaction.handle(), m_input->meta.get(),
-                             m_input->buffer.empty() ? nullptr : m_input->buffer.data(), m_output->meta.get(),
-                             m_output->buffer.empty() ? nullptr : m_output->buffer.data());
+    m_transaction.waitingForLocks([&] {
+        answered(m_transaction, [&] {
+            Status status;
+            m_statement->execute(&status, m_transaction.handle(), m_input->meta.get(),
+                                 m_input->buffer.empty() ? nullptr : m_input->buffer.data(), m_output->meta.get(),
+                                 m_output->buffer.empty() ? nullptr : m_output->buffer.data());
+        });
     });
     if (m_output->meta) {
         readRow();
@@ -636,8 +638,9 @@ void Statement::sendBlock() {
     try {
         g.block->execute(sets);
     } catch (const FbError& error) {
-        // Without the server there is nothing to run again.
-        if (error.kind() == FailureKind::ServerUnreachable) {
+        // Without the server there is nothing to run again; a lock the block waited for in vain
+        // would hold up each set as long again.
+        if (error.kind() == FailureKind::ServerUnreachable || error.kind() == FailureKind::LockConflict) {
             throw;
         }
         // The block is undone as a whole; each set on its own writes what it would have written.
@@ -668,11 +671,13 @@ void Statement::open(const std::vector<SqlValue>& params) {
     m_transaction.start();
     bind(params);
     m_row.clear();
-    answered(m_transaction, [&] {
-        Status status;
-        m_cursor.reset(m_statement->openCursor(&status, m_transaction.handle(), m_input->meta.get(),
-                                               m_input->buffer.empty() ? nullptr : m_input->buffer.data(),
-                                               m_output->meta.get(), 0));
+    m_transaction.waitingForLocks([&] {
+        answered(m_transaction, [&] {
+            Status status;
+            m_cursor.reset(m_statement->openCursor(&status, m_transaction.handle(), m_input->meta.get(),
+                                                   m_input->buffer.empty() ? nullptr : m_input->buffer.data(),
+                                                   m_output->meta.get(), 0));
+        });
     });
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/firebird/Connection.h"
+#include "engine/firebird/FbStatus.h"
 
+#include <iberror.h>
+
+#include <functional>
 #include <vector>
 
 namespace engine::fb {
@@ -22,6 +26,18 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Who is told when a statement of this transaction gave up waiting for a lock that another
+    // transaction holds (the lock timeout of the parameters): waitAgain answers whether the
+    // statement tries once more, given how often it has waited; waitOver follows when a statement
+    // that waited is through, either way. Without a watch a statement fails at its first timeout.
+    struct LockWaitWatch {
+        std::function<bool(int timesWaited)> waitAgain;
+        std::function<void()> waitOver;
+    };
+    void watchLockWaits(LockWaitWatch watch) { m_lockWaitWatch = std::move(watch); }
+    // Runs one call to the server, trying it again after each lock timeout while the watch agrees.
+    template <typename Call> decltype(auto) waitingForLocks(Call&& call);
+
     bool active() const { return m_transaction != nullptr; }
     // Starts the transaction when it is not active.
     void start();
@@ -36,6 +52,35 @@ private:
     Connection& m_connection;
     std::vector<unsigned char> m_parameters;
     TransactionHandle m_transaction;
+    LockWaitWatch m_lockWaitWatch;
 };
+
+template <typename Call> decltype(auto) Transaction::waitingForLocks(Call&& call) {
+    int timesWaited = 0;
+    // The watch hears that the waiting is over however the call ends.
+    struct Over {
+        const LockWaitWatch& watch;
+        const int& timesWaited;
+        ~Over() {
+            if (timesWaited > 0 && watch.waitOver) {
+                try {
+                    watch.waitOver();
+                } catch (...) {
+                    // Only the telling failed; the call's own end stands.
+                }
+            }
+        }
+    } over{m_lockWaitWatch, timesWaited};
+    for (;;) {
+        try {
+            return call();
+        } catch (const FbError& error) {
+            if (!error.has(isc_lock_timeout) || !m_lockWaitWatch.waitAgain ||
+                !m_lockWaitWatch.waitAgain(++timesWaited)) {
+                throw;
+            }
+        }
+    }
+}
 
 } // namespace engine::fb
