@@ -107,7 +107,7 @@ std::string databaseInUse(const std::string& path) {
         fb::Transaction read(connection, fb::Transaction::readParameters());
         const std::vector<std::string> who = otherAttachments(
             read, "AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS t WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID "
-                  "AND t.MON$READ_ONLY = 0)");
+                  "AND (t.MON$READ_ONLY = 0 OR t.MON$ISOLATION_MODE = 0))");
         read.commit();
         return who.empty() ? std::string() : "база данных занята другими подключениями (" + joined(who) + ")";
     } catch (const fb::FbError&) {

@@ -14,8 +14,8 @@ std::string databaseProblem(const std::string& path);
 // when the file does not open at all.
 std::string databaseHolders(const std::string& path);
 
-// Whether other attachments (through a server) have a read-write transaction open on the database,
-// which may hold locks that the run's changes would wait on, named with who they are as the
+// Whether other attachments (through a server) have a read-write or a table-stability transaction
+// open on the database, which may hold locks that the run's changes would wait on, named with who they are as the
 // server knows them; empty when none has, and when the database cannot be asked.
 std::string databaseInUse(const std::string& path);
 

@@ -224,8 +224,10 @@ std::vector<PreRunCheck> databaseChecks(const InstallationStatus& status, bool c
         }
         if (database.look.heldElsewhere) {
             held += (held.empty() ? "" : ", ") + database.path;
-            // Asked through the server that holds it, as the run will ask before any change.
-            if (const std::string who = engine::databaseInUse(database.path); !who.empty()) {
+            // Asked through the server that holds it, as the run will ask before any change; one that
+            // did not open (or answer) would only be waited for.
+            if (const std::string who = database.look.opens ? engine::databaseInUse(database.path) : std::string();
+                !who.empty()) {
                 inUse += (inUse.empty() ? "" : "; ") + database.path + ": " + who;
             }
         }

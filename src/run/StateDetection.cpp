@@ -188,6 +188,16 @@ std::vector<std::string> mixedSet(const ReadStamps& stamps) {
               "00.03 уже перенёс из " +
               baseName(sorvin->path) + " (" + stampText(sorvin->stamp) + ")";
     }
+    // A run killed in the journal of 8.00.03 leaves Base at 8.0.3 and Sorvin before it, which the
+    // next run finishes; a Base past 8.0.3 got its catalogue from a Sorvin file long gone, and the
+    // one beside it now holds rows the packs would throw away with the file.
+    if (why.empty() && base && sorvin && engine::majorVersion(base->stamp[0]) == 8 &&
+        std::pair{base->stamp[1], base->stamp[2]} > std::pair{0, 3} && engine::majorVersion(sorvin->stamp[0]) == 8 &&
+        engine::holdsTheChain(engine::Slot::Sorvin, sorvin->stamp[0], sorvin->stamp[1], sorvin->stamp[2])) {
+        why = baseName(sorvin->path) + " (" + stampText(sorvin->stamp) + ") ещё хранит каталог, а " +
+              baseName(base->path) + " (" + stampText(base->stamp) +
+              ") уже получила его от Service Pack 00.03 из другой копии";
+    }
     if (why.empty()) {
         return {};
     }

@@ -253,9 +253,11 @@ bool UpgradeRun::sorvinMoved() {
 // when a run that failed later on, in the journal of 8.00.03 or after it, left the file behind.
 // One that cannot be removed is said in the run log; the packs ahead pass it by.
 void UpgradeRun::removeMovedSorvin() {
-    if (!sorvinMoved()) {
+    if (m_sorvinRemovalTried || !sorvinMoved()) {
         return;
     }
+    // Tried once a run: a file that stays is said once, not after every pack.
+    m_sorvinRemovalTried = true;
     const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
     ZapisLabel(" Удаление: Sorvin.fdb");
     if (environment::fw_DeleteFile(fileSorvin)) {

@@ -67,6 +67,7 @@ private:
     int m_scale = 0;
     int m_c = 0;
     int m_vbb = 0;
+    bool m_sorvinRemovalTried = false;
     std::optional<RestorePoint> m_restorePoint;
 };
 

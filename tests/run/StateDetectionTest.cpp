@@ -96,8 +96,20 @@ TEST(StateDetection, TheLowestStampDecidesWhatMayBeDone) {
          StartPage::Start,
          "8.0.5",
          {next}},
+        // An old Sorvin file put back beside a Base that took its catalogue long ago: the packs would
+        // take the file away with rows of its own.
         {"Sorvin at 8.0.2, the others at 8.0.5",
          run_testing::stampedSpec({8, 0, 5}, {{"Sorvin", {8, 0, 2}}}),
+         false,
+         StartPage::Start,
+         "8.0.2",
+         {"Базы данных набора из разных версий: Sorvin.fdb (8.0.2) ещё хранит каталог, а Base.fdb (8.0.5) уже "
+          "получила его от Service Pack 00.03 из другой копии",
+          "Так бывает, когда одну базу данных вернули из резервной копии отдельно от других",
+          "Восстановите все базы данных из одной резервной копии", ""}},
+        // A run killed in the journal of 8.00.03, before it stamped Sorvin: the next run finishes it.
+        {"Sorvin at 8.0.2 beside a Base stamped 8.0.3 by the same journal",
+         run_testing::stampedSpec({8, 0, 2}, {{"Base", {8, 0, 3}}, {"Config", {8, 0, 3}}, {"Orders", {8, 0, 3}}}),
          true,
          StartPage::Start,
          "8.0.2",

@@ -363,6 +363,14 @@ TEST(StatusCommand, StatusPredictsTheRun) {
          },
          true},
         {"a Sorvin file left past 8.0.2", {}, 5, sorvinLeft, true},
+        {"an old Sorvin file put back",
+         {},
+         5,
+         [](const testing_support::TestInstallation& installation) {
+             const testing_support::TestInstallation older(run_testing::stampedSpec({8, 0, 2}));
+             std::filesystem::copy_file(older.database("Sorvin"), installation.database("Sorvin"));
+         },
+         false},
         {"one database that does not open", run_testing::stampedSpec({8, 0, 5}), 0,
          [](const testing_support::TestInstallation& installation) { truncateTo(installation.database("Base"), 8192); },
          false},

@@ -420,9 +420,10 @@ TEST_P(KeptSorvin, HoldsNothingBackWhenItCannotBeRemoved) {
     const std::string sorvin = engine::slotPath(engine::Slot::Sorvin);
     EXPECT_TRUE(platform::fileExists(sorvin));
     const auto lines = log();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Не удалось удалить " + sorvin + "; после Service Pack 00.03 он не нужен, удалите его"),
-              lines.end());
+    // Said once, not after every pack.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Не удалось удалить " + sorvin + "; после Service Pack 00.03 он не нужен, удалите его"),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stamps, KeptSorvin,

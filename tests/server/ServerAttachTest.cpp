@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -92,7 +93,6 @@ private:
             throw std::runtime_error("cannot give " + m_base + " to the firebird account");
         }
     }
-
     testing_support::TempDir m_dir;
     tools::InstallationLayout m_layout;
     std::string m_base;
@@ -350,13 +350,15 @@ TEST_F(ServerAttachTest, ServerAccountGivesTheServerTheInstallationsUserWithoutS
 namespace {
 
 // upgrade-headless with a command on the installation; its exit status and everything it said.
-std::pair<int, std::string> headlessCommand(const tools::InstallationLayout& layout, const std::string& command) {
+// The command runs for at most two minutes: a program that would wait for good fails the test instead.
+std::pair<int, std::string> headlessCommand(const tools::InstallationLayout& layout, const std::string& command,
+                                            const std::string& environment = "") {
     const std::string output = layout.root + "headless.txt";
-    const std::string line = "XDG_CONFIG_DIRS=" + server_testing::quoted(layout.machineConfig) +
-                             " XDG_CONFIG_HOME=" + server_testing::quoted(layout.userConfig) +
-                             " XDG_RUNTIME_DIR=" + server_testing::quoted(layout.machineConfig) +
-                             " '" UPGRADE_HEADLESS "' " + command + " >" + server_testing::quoted(output) +
-                             " 2>&1 </dev/null";
+    const std::string line =
+        environment + " timeout -s KILL 120 env XDG_CONFIG_DIRS=" + server_testing::quoted(layout.machineConfig) +
+        " XDG_CONFIG_HOME=" + server_testing::quoted(layout.userConfig) +
+        " XDG_RUNTIME_DIR=" + server_testing::quoted(layout.machineConfig) + " '" UPGRADE_HEADLESS "' " + command +
+        " >" + server_testing::quoted(output) + " 2>&1 </dev/null";
     const int raw = std::system(line.c_str());
     std::string text;
     platform::readWholeFile(output, text);
@@ -365,36 +367,51 @@ std::pair<int, std::string> headlessCommand(const tools::InstallationLayout& lay
 
 } // namespace
 
-// A client of the suite with changes not yet committed on a database the server holds: status and the
-// run name it, with who it is, and the run changes nothing instead of waiting on its locks.
-TEST_F(ServerAttachTest, AClientHoldingAnUncommittedChangeIsNamedAndTheRunChangesNothing) {
+// A client of the suite with a transaction open on a database the server holds that would hold the
+// run's changes up at its locks (changes not yet committed, or a table-stability read of the table):
+// status and the run name it, with who it is, and the run changes nothing instead of waiting.
+TEST_F(ServerAttachTest, AClientHoldingLocksIsNamedAndTheRunChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(holdOnServer());
-    Transaction pending(admin, Transaction::writeParameters());
-    Query update(pending);
-    update.SQL = {"UPDATE kv_Setting SET Build = 5"};
-    update.execute();
+    struct Holding {
+        const char* name;
+        std::vector<unsigned char> parameters;
+        const char* statement;
+    };
+    const Holding cases[] = {
+        {"an uncommitted change", Transaction::writeParameters(), "UPDATE kv_Setting SET Build = 5"},
+        {"a table-stability read",
+         {isc_tpb_version3, isc_tpb_read, isc_tpb_consistency, isc_tpb_wait},
+         "SELECT COUNT(*) FROM kv_Setting"},
+    };
     const auto& layout = installation->layout();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction pending(admin, c.parameters);
+        Query holding(pending);
+        holding.SQL = {c.statement};
+        holding.execute();
 
-    const auto [statusCode, statusText] = headlessCommand(layout, "status");
-    const auto [runCode, runText] = headlessCommand(layout, "run");
+        const auto [statusCode, statusText] = headlessCommand(layout, "status");
+        const auto [runCode, runText] = headlessCommand(layout, "run");
 
-    update.close();
-    pending.rollback();
-    EXPECT_EQ(statusCode, 1) << statusText;
-    EXPECT_NE(statusText.find("other programs have changes open (close them first): " + installation->base() +
-                              ": база данных занята другими подключениями (SYSDBA"),
-              std::string::npos)
-        << statusText;
-    EXPECT_EQ(runCode, 1) << runText;
-    EXPECT_NE(runText.find("База данных занята: " + installation->base() +
-                           ": база данных занята другими подключениями (SYSDBA"),
-              std::string::npos)
-        << runText;
-    EXPECT_NE(runText.find("Закройте их и повторите установку"), std::string::npos) << runText;
-    EXPECT_FALSE(platform::fileExists(layout.dataRoot + "zuruzod-upgrade-run.txt"));
-    Transaction read(admin, Transaction::readParameters());
-    Query stamp(read);
-    stamp.SQL = {"SELECT Build FROM kv_Setting"};
-    stamp.open();
-    EXPECT_EQ(stamp.fieldAsInteger(0), 0);
+        holding.close();
+        pending.rollback();
+        EXPECT_EQ(statusCode, 1) << statusText;
+        EXPECT_NE(statusText.find("other programs have changes open (close them first): " + installation->base() +
+                                  ": база данных занята другими подключениями (SYSDBA"),
+                  std::string::npos)
+            << statusText;
+        EXPECT_EQ(runCode, 1) << runText;
+        EXPECT_NE(runText.find("База данных занята: " + installation->base() +
+                               ": база данных занята другими подключениями (SYSDBA"),
+                  std::string::npos)
+            << runText;
+        EXPECT_NE(runText.find("Закройте их и повторите установку"), std::string::npos) << runText;
+        EXPECT_FALSE(platform::fileExists(layout.dataRoot + "zuruzod-upgrade-run.txt"));
+        Transaction read(admin, Transaction::readParameters());
+        Query stamp(read);
+        stamp.SQL = {"SELECT Build FROM kv_Setting"};
+        stamp.open();
+        EXPECT_EQ(stamp.fieldAsInteger(0), 0);
+    }
 }
