@@ -1,5 +1,7 @@
 #include "support/ScriptedUserInterface.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace testing_support {
@@ -15,7 +17,8 @@ ScriptedUserInterface::~ScriptedUserInterface() {
 bool ScriptedUserInterface::askYesNo(const std::string& text) {
     questions.push_back(text);
     if (answers.empty()) {
-        return true;
+        ADD_FAILURE() << "no answer given for " << text;
+        return false;
     }
     const bool answer = answers.front();
     answers.pop_front();

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 // A window stand-in: it records what the program shows and answers its
-// questions with answers given in advance (Yes when none is left).
+// questions with answers given in advance; a question without one fails the test (and is answered No).
 class ScriptedUserInterface : public platform::UserInterface {
 public:
     ScriptedUserInterface();
