@@ -489,6 +489,7 @@ TEST_F(UpgradeRunTest, AnUnexpectedErrorIsRecordedWithItsCause) {
     packs[6].wrapper = [](engine::Session&) -> engine::PackResult {
         throw std::invalid_argument("'KOD;X' is not a plain SQL name");
     };
+    ui.answers = {true};
 
     const auto result = run::runInstallation(session, 8, {}, packs, hooks());
     EXPECT_EQ(result, run::InstallationResult::Error);
@@ -499,7 +500,7 @@ TEST_F(UpgradeRunTest, AnUnexpectedErrorIsRecordedWithItsCause) {
     ASSERT_NE(cause, std::string::npos) << text;
     EXPECT_TRUE(text.substr(cause, text.find("\r\n", cause) - cause).ends_with(": 'KOD;X' is not a plain SQL name"))
         << text;
-    // The user reads the cause too, not only the event log, and is offered the backup (Yes by default here).
+    // The user reads the cause too, not only the event log, and is offered the backup (and takes it).
     const std::vector<std::string> lines = withoutTimes(ui.runLog);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Непредвиденный сбой: 'KOD;X' is not a plain SQL name");
