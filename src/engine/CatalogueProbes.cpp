@@ -59,7 +59,7 @@ int TDM1::ft_TableRowNULL(const std::string& NameTable, const std::string& cWHER
     // Counted also when Firebird refuses the deletion (a table that is not there): callers rely on
     // the fixed weight. A passing failure (a full disk, a lock) leaves the rows there and counts
     // nothing, so that the pack fails and a run after it deletes them.
-    return write([&] { executeInWrite(sql); }) == Written::Failed ? 0 : 1;
+    return write([&](WriteScope& scope) { executeInWrite(scope, sql); }) == Written::Failed ? 0 : 1;
 }
 
 } // namespace engine

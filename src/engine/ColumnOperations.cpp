@@ -162,11 +162,11 @@ int TDM1::addColumn(const std::string& NameTable, const std::string& ColName, co
     // failed would count as added, and no later run would look at its place again. Firebird
     // puts a column asked for past the last place at the end, so a move fails only for a
     // passing cause (a full disk, a lock, a lost server).
-    const bool added = committedWrite([&] {
-        executeInWrite({"ALTER TABLE " + NameTable, "ADD " + ColName + " " + type});
+    const bool added = committedWrite([&](WriteScope& scope) {
+        executeInWrite(scope, {"ALTER TABLE " + NameTable, "ADD " + ColName + " " + type});
         if (NumberPos >= 1) {
-            executeInWrite(
-                {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName, "POSITION " + std::to_string(NumberPos)});
+            executeInWrite(scope, {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName,
+                                   "POSITION " + std::to_string(NumberPos)});
         }
     });
     return added ? 1 : 0;
@@ -185,7 +185,11 @@ int TDM1::fc_ColumnDelete(const std::string& NameTable, const std::string& ColNa
 int TDM1::dropColumn(const std::string& NameTable, const std::string& ColName) {
     fb::plainIdentifier(NameTable);
     fb::plainIdentifier(ColName);
-    return committedWrite([&] { executeInWrite({"ALTER TABLE " + NameTable, "DROP " + ColName}); }) ? 1 : 0;
+    return committedWrite([&](WriteScope& scope) {
+        executeInWrite(scope, {"ALTER TABLE " + NameTable, "DROP " + ColName});
+    })
+               ? 1
+               : 0;
 }
 
 int TDM1::fc_ColumnPereName(const std::string& NameTable, const std::string& ColNameOld,
@@ -204,32 +208,38 @@ int TDM1::renameColumn(const std::string& NameTable, const std::string& ColNameO
     fb::plainIdentifier(ColNameOld);
     fb::plainIdentifier(ColNameNew);
     std::optional<std::int64_t> savedGenerator;
-    if (!committedWrite([&] { savedGenerator = detachKeyGenerator(NameTable, ColNameOld); })) {
+    if (!committedWrite(
+            [&](WriteScope& scope) { savedGenerator = detachKeyGenerator(scope, NameTable, ColNameOld); })) {
         return 0;
     }
     // A generator detached above stays dropped when the rename fails.
-    if (!committedWrite([&] {
-            executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColNameOld + " TO " + ColNameNew});
+    if (!committedWrite([&](WriteScope& scope) {
+            executeInWrite(scope, {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColNameOld + " TO " + ColNameNew});
         })) {
         return 0;
     }
     if (!savedGenerator) {
         return 1;
     }
-    return committedWrite([&] { createKeyGenerator(upperAscii(NameTable), ColNameNew, *savedGenerator); }) ? 1 : 0;
+    return committedWrite([&](WriteScope& scope) {
+        createKeyGenerator(scope, upperAscii(NameTable), ColNameNew, *savedGenerator);
+    })
+               ? 1
+               : 0;
 }
 
-std::optional<std::int64_t> TDM1::detachKeyGenerator(const std::string& NameTable, const std::string& column) {
+std::optional<std::int64_t> TDM1::detachKeyGenerator(WriteScope& scope, const std::string& NameTable,
+                                                     const std::string& column) {
     const std::string table = upperAscii(NameTable);
-    if (!keyGeneratorExists({"SELECT COUNT(*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME=:p0"}, table) ||
-        !keyTriggerBelongsTo({"SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS", "WHERE RDB$TRIGGER_NAME=:p0"}, table,
-                             column)) {
+    if (!keyGeneratorExists(scope, {"SELECT COUNT(*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME=:p0"}, table) ||
+        !keyTriggerBelongsTo(scope, {"SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS", "WHERE RDB$TRIGGER_NAME=:p0"},
+                             table, column)) {
         return std::nullopt;
     }
     const std::string readValue = "SELECT GEN_ID (GEN_" + table + ", 0) FROM RDB$DATABASE";
     std::int64_t saved = 0;
     try {
-        saved = openInWrite({readValue}).fieldAsInteger(0);
+        saved = openInWrite(scope, {readValue}).fieldAsInteger(0);
     } catch (const fb::FbError& error) {
         // A passing cause fails the rename, so that a run after it keeps the generator's own value.
         if (error.passing()) {
@@ -237,10 +247,10 @@ std::optional<std::int64_t> TDM1::detachKeyGenerator(const std::string& NameTabl
         }
         platform::ui().showMessage(IBDatabase1.path() + "\r\r" + readValue);
         // Going on from the highest key in use hands out no key twice.
-        saved = openInWrite({"SELECT MAX(" + column + ")", "FROM " + NameTable}).fieldAsInteger(0);
+        saved = openInWrite(scope, {"SELECT MAX(" + column + ")", "FROM " + NameTable}).fieldAsInteger(0);
     }
-    executeIgnoringRefusal({"DROP TRIGGER BI_" + table});
-    executeIgnoringRefusal({"DROP GENERATOR GEN_" + table});
+    executeIgnoringRefusal(scope, {"DROP TRIGGER BI_" + table});
+    executeIgnoringRefusal(scope, {"DROP GENERATOR GEN_" + table});
     return saved;
 }
 
@@ -260,8 +270,8 @@ int TDM1::retypeColumn(const std::string& NameTable, const std::string& ColName,
     std::string type = NewType;
     // Left unguarded on purpose: an empty type reaches the caller.
     fc_ColumnType(type);
-    return committedWrite([&] {
-        executeInWrite({"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
+    return committedWrite([&](WriteScope& scope) {
+        executeInWrite(scope, {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName + " TYPE " + type});
     })
                ? 1
                : 0;
@@ -275,9 +285,9 @@ bool TDM1::fc_ColumnPereNumber(const std::string& NameTable, const std::string& 
     if (!present) {
         return false;
     }
-    return !*present || committedWrite([&] {
+    return !*present || committedWrite([&](WriteScope& scope) {
         executeInWrite(
-            {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName, "POSITION " + std::to_string(NumberPos)});
+            scope, {"ALTER TABLE " + NameTable, "ALTER COLUMN " + ColName, "POSITION " + std::to_string(NumberPos)});
     });
 }
 
@@ -295,7 +305,7 @@ int TDM1::ft_TableWriteColumnValue(const std::string& nameTable, const std::stri
                    std::out_of_range(cValue + " is a day number outside the years 1 to 9999 that Firebird keeps"));
         return 0;
     }
-    return committedWrite([&] { executeInWrite(sql, {*value}); }) ? 1 : 0;
+    return committedWrite([&](WriteScope& scope) { executeInWrite(scope, sql, {*value}); }) ? 1 : 0;
 }
 
 int TDM1::ft_TableReWriteColumn(const std::string& nameTable, const std::string& oldColumn,
@@ -308,7 +318,7 @@ int TDM1::ft_TableReWriteColumn(const std::string& nameTable, const std::string&
     if (!cWHERE.empty()) {
         sql.push_back(cWHERE);
     }
-    return committedWrite([&] { executeInWrite(sql); }) ? 1 : 0;
+    return committedWrite([&](WriteScope& scope) { executeInWrite(scope, sql); }) ? 1 : 0;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/DatabaseSlots.h"
 #include "engine/RunContext.h"
+#include "engine/WriteScope.h"
 #include "engine/firebird/Connection.h"
 #include "engine/firebird/Query.h"
 #include "engine/firebird/Transaction.h"
@@ -107,12 +108,12 @@ public:
     // The write side of the engine operations: runs the statements in IBTrWrite
     // and commits them; on a failure rolls them back, writes the statement and
     // Firebird's text to the event log, and answers false, so that the caller
-    // leaves its step uncounted.
-    bool committedWrite(const std::function<void()>& statements);
+    // leaves its step uncounted. The statements name themselves to the scope they are given.
+    bool committedWrite(const std::function<void(WriteScope&)>& statements);
     // How a write ended: done, refused by Firebird for what the statement asks (met again
     // at every run), or failed for a passing cause (a full disk, a lock, a lost server).
     enum class Written { Done, Refused, Failed };
-    Written write(const std::function<void()>& statements);
+    Written write(const std::function<void(WriteScope&)>& statements);
     // One statement in a write transaction of its own, as committedWrite runs it.
     Written writeStatement(std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
     // Writes a failed statement of the open database to the event log and keeps it as the
@@ -137,22 +138,25 @@ private:
     // A catalogue question: the count the statement reads is above 0; empty when it cannot be answered.
     std::optional<bool> catalogueHas(std::vector<std::string> sql, std::vector<fb::SqlValue> params);
 
-    void executeInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
+    void executeInWrite(WriteScope& scope, std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
     // For drops of objects that may legitimately be missing: Firebird's refusal is let go,
     // a passing failure is not.
-    void executeIgnoringRefusal(std::vector<std::string> sql);
+    void executeIgnoringRefusal(WriteScope& scope, std::vector<std::string> sql);
     // Opens a reading statement on IBQueryWrite, inside the write transaction.
-    const fb::Query& openInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params = {});
+    const fb::Query& openInWrite(WriteScope& scope, std::vector<std::string> sql,
+                                 std::vector<fb::SqlValue> params = {});
     // Key-generator probes in the write transaction; each operation passes its own statement.
-    bool keyGeneratorExists(std::vector<std::string> sql, const std::string& table);
+    bool keyGeneratorExists(WriteScope& scope, std::vector<std::string> sql, const std::string& table);
     // The trigger BI_<table> belongs to a column when its source mentions the column.
-    bool keyTriggerBelongsTo(std::vector<std::string> sql, const std::string& table, const std::string& column);
+    bool keyTriggerBelongsTo(WriteScope& scope, std::vector<std::string> sql, const std::string& table,
+                             const std::string& column);
     // Generator GEN_<table> set to `start` and trigger BI_<table> filling `column`;
     // the caller commits or rolls back all of it together.
-    void createKeyGenerator(const std::string& table, const std::string& column, std::int64_t start);
+    void createKeyGenerator(WriteScope& scope, const std::string& table, const std::string& column, std::int64_t start);
     // Drops the key generator and trigger of a table when they serve `column`
     // and answers the generator's value then, to re-create it after a rename.
-    std::optional<std::int64_t> detachKeyGenerator(const std::string& NameTable, const std::string& column);
+    std::optional<std::int64_t> detachKeyGenerator(WriteScope& scope, const std::string& NameTable,
+                                                   const std::string& column);
     // The value ft_TableWriteColumnValue binds: a day number converted for a
     // date or time column, any other text as it is for Firebird to convert;
     // empty when a day number lies outside the dates Firebird keeps.
@@ -165,14 +169,12 @@ private:
     // goes; a slot that is not chosen counts one step instead of being written; a processed
     // one that no longer opens counts nothing, so the pack fails.
     void walkDatabaseSlots(const std::function<int()>& writeSlot, SlotChoice choice);
-    void insertJournalRow(const std::string& text);
+    void insertJournalRow(WriteScope& scope, const std::string& text);
 
     RunContext& m_context;
     std::vector<std::string> m_loginLines;
     std::string m_openFailure;
     std::string m_labelBeforeTheWait;
-    // The text of the write under way, for the event log when it fails.
-    std::string m_statementUnderWay;
 };
 
 } // namespace engine

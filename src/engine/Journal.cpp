@@ -55,18 +55,18 @@ void TDM1::walkDatabaseSlots(const std::function<int()>& writeSlot, SlotChoice c
     }
 }
 
-void TDM1::insertJournalRow(const std::string& text) {
-    executeInWrite({"INSERT", "INTO log_Upgrade", "(uTime, uVersion)", "VALUES (:p0, :p1)"},
+void TDM1::insertJournalRow(WriteScope& scope, const std::string& text) {
+    executeInWrite(scope, {"INSERT", "INTO log_Upgrade", "(uTime, uVersion)", "VALUES (:p0, :p1)"},
                    {fb::Timestamp{platform::now()}, text});
 }
 
 int TDM1::fw_Write_ServicePack_Log(int SP, int BB) {
-    const bool stamped = committedWrite([&] {
-        executeInWrite({"UPDATE kv_Setting", "SET", "ServicePack = :p0,", "Build = :p1"},
+    const bool stamped = committedWrite([&](WriteScope& scope) {
+        executeInWrite(scope, {"UPDATE kv_Setting", "SET", "ServicePack = :p0,", "Build = :p1"},
                        {std::int64_t{SP}, std::int64_t{BB}});
     });
     // The stamp stays written when its journal row cannot be.
-    return stamped && committedWrite([&] { insertJournalRow(stampText(SP, BB)); }) ? 1 : 0;
+    return stamped && committedWrite([&](WriteScope& scope) { insertJournalRow(scope, stampText(SP, BB)); }) ? 1 : 0;
 }
 
 void TDM1::fw_Write_Log(int SP, int BB) {
@@ -76,7 +76,8 @@ void TDM1::fw_Write_Log(int SP, int BB) {
 void TDM1::fw_Write_Log_Error(int SP, int BB, const std::string& cMsgError) {
     walkDatabaseSlots(
         [&] {
-            committedWrite([&] { insertJournalRow(stampText(SP, BB) + " - " + "Error " + cMsgError); });
+            committedWrite(
+                [&](WriteScope& scope) { insertJournalRow(scope, stampText(SP, BB) + " - " + "Error " + cMsgError); });
             return 0;
         },
         SlotChoice::Present);

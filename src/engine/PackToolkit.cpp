@@ -48,6 +48,7 @@ bool readRows(TDM1& dm, fb::Transaction& transaction, const std::vector<std::str
               const std::function<void(const Row&)>& take, OnFailure onFailure,
               const std::vector<fb::SqlValue>& params) {
     try {
+        ReadScope read(transaction, onFailure);
         {
             fb::Statement statement(transaction, lines);
             statement.open(params);
@@ -55,10 +56,9 @@ bool readRows(TDM1& dm, fb::Transaction& transaction, const std::vector<std::str
                 take(statement.row());
             }
         }
-        transaction.commit();
+        read.finish();
         return true;
     } catch (const std::exception& error) {
-        endAfterFailure(transaction, onFailure);
         dm.logFailure(fb::joinLines(lines), error);
         return false;
     }
@@ -66,6 +66,8 @@ bool readRows(TDM1& dm, fb::Transaction& transaction, const std::vector<std::str
 
 bool writeRows(TDM1& dm, const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
                OnFailure onFailure) {
+    WriteScope scope(dm, dm.IBTrWrite, onFailure);
+    scope.sending(fb::joinLines(lines));
     try {
         {
             fb::Statement statement(dm.IBTrWrite, lines);
@@ -75,12 +77,11 @@ bool writeRows(TDM1& dm, const std::vector<std::string>& lines, const std::funct
             body(statement);
             statement.sendGathered();
         }
-        dm.IBTrWrite.commit();
+        scope.finish();
         return true;
     } catch (const std::exception& error) {
-        endAfterFailure(dm.IBTrWrite, onFailure);
         gauge2_Hide();
-        dm.logFailure(fb::joinLines(lines), error);
+        scope.failed(error);
         return false;
     }
 }

@@ -15,8 +15,13 @@ void endAfterFailure(fb::Transaction& transaction, OnFailure onFailure) noexcept
 }
 
 ReadScope::ReadScope(fb::Query& query, fb::Transaction& transaction, OnFailure onFailure)
-    : m_query(query), m_transaction(transaction), m_onFailure(onFailure) {
-    m_query.close();
+    : m_query(&query), m_transaction(transaction), m_onFailure(onFailure) {
+    m_query->close();
+    m_transaction.start();
+}
+
+ReadScope::ReadScope(fb::Transaction& transaction, OnFailure onFailure)
+    : m_query(nullptr), m_transaction(transaction), m_onFailure(onFailure) {
     m_transaction.start();
 }
 
@@ -24,12 +29,16 @@ ReadScope::~ReadScope() {
     if (m_finished) {
         return;
     }
-    m_query.close();
+    if (m_query) {
+        m_query->close();
+    }
     endAfterFailure(m_transaction, m_onFailure);
 }
 
 void ReadScope::finish() {
-    m_query.close();
+    if (m_query) {
+        m_query->close();
+    }
     m_finished = true;
     m_transaction.commit();
 }

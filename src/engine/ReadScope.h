@@ -21,6 +21,8 @@ void endAfterFailure(fb::Transaction& transaction, OnFailure onFailure) noexcept
 class ReadScope {
 public:
     ReadScope(fb::Query& query, fb::Transaction& transaction, OnFailure onFailure);
+    // A read, in either transaction, whose statements are its own and closed before it ends.
+    ReadScope(fb::Transaction& transaction, OnFailure onFailure);
     ~ReadScope();
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
@@ -29,7 +31,7 @@ public:
     void finish();
 
 private:
-    fb::Query& m_query;
+    fb::Query* m_query;
     fb::Transaction& m_transaction;
     OnFailure m_onFailure;
     bool m_finished = false;

@@ -1,5 +1,5 @@
 #include "engine/DataModule.h"
-#include "engine/ReadScope.h"
+#include "engine/WriteScope.h"
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/SqlText.h"
 #include "environment/RunLog.h"
@@ -9,25 +9,19 @@ namespace engine {
 
 using platform::upperAscii;
 
-bool TDM1::committedWrite(const std::function<void()>& statements) {
+bool TDM1::committedWrite(const std::function<void(WriteScope&)>& statements) {
     return write(statements) == Written::Done;
 }
 
-TDM1::Written TDM1::write(const std::function<void()>& statements) {
-    // Until a statement of this write is sent, a failure is the starting of its transaction.
-    m_statementUnderWay = "SET TRANSACTION";
+TDM1::Written TDM1::write(const std::function<void(WriteScope&)>& statements) {
+    WriteScope scope(*this, IBTrWrite, OnFailure::RollBack, {&IBQueryWrite, &IBSqlWrite});
     try {
         IBTrWrite.start();
-        statements();
-        IBQueryWrite.close();
-        IBSqlWrite.close();
-        IBTrWrite.commit();
+        statements(scope);
+        scope.finish();
         return Written::Done;
     } catch (const fb::FbError& error) {
-        IBQueryWrite.close();
-        IBSqlWrite.close();
-        IBTrWrite.rollback();
-        logFailure(m_statementUnderWay, error);
+        scope.failed(error);
         if (error.kind() == fb::FailureKind::LockConflict) {
             environment::ZapisMemo3("База данных занята другим подключением: " + IBDatabase1.path());
         }
@@ -36,21 +30,21 @@ TDM1::Written TDM1::write(const std::function<void()>& statements) {
 }
 
 TDM1::Written TDM1::writeStatement(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
-    return write([&] { executeInWrite(std::move(sql), std::move(params)); });
+    return write([&](WriteScope& scope) { executeInWrite(scope, std::move(sql), std::move(params)); });
 }
 
-void TDM1::executeInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
+void TDM1::executeInWrite(WriteScope& scope, std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
     IBQueryWrite.close();
-    m_statementUnderWay = fb::joinLines(sql);
+    scope.sending(fb::joinLines(sql));
     IBQueryWrite.SQL = std::move(sql);
     IBQueryWrite.Params = std::move(params);
     IBQueryWrite.execute();
     IBQueryWrite.close();
 }
 
-void TDM1::executeIgnoringRefusal(std::vector<std::string> sql) {
+void TDM1::executeIgnoringRefusal(WriteScope& scope, std::vector<std::string> sql) {
     try {
-        executeInWrite(std::move(sql));
+        executeInWrite(scope, std::move(sql));
     } catch (const fb::FbError& error) {
         // The server undoes a refused statement alone and the transaction goes on; a full disk or a
         // lost server fails the whole write, so that a run after it does the work again.
@@ -60,29 +54,32 @@ void TDM1::executeIgnoringRefusal(std::vector<std::string> sql) {
     }
 }
 
-const fb::Query& TDM1::openInWrite(std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
+const fb::Query& TDM1::openInWrite(WriteScope& scope, std::vector<std::string> sql, std::vector<fb::SqlValue> params) {
     IBQueryWrite.close();
-    m_statementUnderWay = fb::joinLines(sql);
+    scope.sending(fb::joinLines(sql));
     IBQueryWrite.SQL = std::move(sql);
     IBQueryWrite.Params = std::move(params);
     IBQueryWrite.open();
     return IBQueryWrite;
 }
 
-bool TDM1::keyGeneratorExists(std::vector<std::string> sql, const std::string& table) {
-    return openInWrite(std::move(sql), {"GEN_" + table}).fieldAsInteger(0) > 0;
+bool TDM1::keyGeneratorExists(WriteScope& scope, std::vector<std::string> sql, const std::string& table) {
+    return openInWrite(scope, std::move(sql), {"GEN_" + table}).fieldAsInteger(0) > 0;
 }
 
-bool TDM1::keyTriggerBelongsTo(std::vector<std::string> sql, const std::string& table, const std::string& column) {
-    const auto& trigger = openInWrite(std::move(sql), {"BI_" + table});
+bool TDM1::keyTriggerBelongsTo(WriteScope& scope, std::vector<std::string> sql, const std::string& table,
+                               const std::string& column) {
+    const auto& trigger = openInWrite(scope, std::move(sql), {"BI_" + table});
     const std::string source = trigger.eof() ? std::string() : trigger.fieldAsString(0);
     return upperAscii(source).find(upperAscii(column)) != std::string::npos;
 }
 
-void TDM1::createKeyGenerator(const std::string& table, const std::string& column, std::int64_t start) {
-    executeInWrite({"CREATE GENERATOR GEN_" + table});
-    executeInWrite({"SET GENERATOR GEN_" + table + " TO " + std::to_string(start)});
-    executeInWrite({"CREATE TRIGGER BI_" + table + " FOR " + table, "ACTIVE BEFORE INSERT POSITION 0", "AS", "BEGIN",
+void TDM1::createKeyGenerator(WriteScope& scope, const std::string& table, const std::string& column,
+                              std::int64_t start) {
+    executeInWrite(scope, {"CREATE GENERATOR GEN_" + table});
+    executeInWrite(scope, {"SET GENERATOR GEN_" + table + " TO " + std::to_string(start)});
+    executeInWrite(scope,
+                   {"CREATE TRIGGER BI_" + table + " FOR " + table, "ACTIVE BEFORE INSERT POSITION 0", "AS", "BEGIN",
                     "IF (NEW." + column + " IS NULL) THEN NEW." + column + " = GEN_ID(GEN_" + table + ",1);", "END"});
 }
 
@@ -105,11 +102,11 @@ int TDM1::createTable(const std::string& NameTable, const std::string& sqlText, 
     const std::string table = upperAscii(NameTable);
     // The table and its key generator go in one transaction: a table left without its generator
     // would count as made, and no later run would give it one.
-    const bool created = committedWrite([&] {
+    const bool created = committedWrite([&](WriteScope& scope) {
         // The whole column list is upper-cased, literals included.
-        executeInWrite({"CREATE TABLE " + table + " (" + upperAscii(sqlText) + ")"});
+        executeInWrite(scope, {"CREATE TABLE " + table + " (" + upperAscii(sqlText) + ")"});
         if (!genText.empty()) {
-            createKeyGenerator(table, upperAscii(genText), PositionGen);
+            createKeyGenerator(scope, table, upperAscii(genText), PositionGen);
         }
     });
     return created ? 1 : 0;
@@ -129,14 +126,16 @@ int TDM1::ft_TableGeneratorAdd(const std::string& NameTable, const std::string& 
     }
     const std::string table = upperAscii(NameTable);
     const std::string column = upperAscii(PoleGen);
-    const bool done = committedWrite([&] {
-        if (keyGeneratorExists({"SELECT COUNT (*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = :p0"}, table) &&
-            keyTriggerBelongsTo({"SELECT RDB$TRIGGER_SOURCE", "FROM RDB$TRIGGERS", "WHERE RDB$TRIGGER_NAME = :p0"},
+    const bool done = committedWrite([&](WriteScope& scope) {
+        if (keyGeneratorExists(scope, {"SELECT COUNT (*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = :p0"},
+                               table) &&
+            keyTriggerBelongsTo(scope,
+                                {"SELECT RDB$TRIGGER_SOURCE", "FROM RDB$TRIGGERS", "WHERE RDB$TRIGGER_NAME = :p0"},
                                 table, column)) {
             return;
         }
         // A generator whose trigger fills another column makes this fail: it is never replaced.
-        createKeyGenerator(table, column, PositionGen);
+        createKeyGenerator(scope, table, column, PositionGen);
     });
     return done ? 1 : 0;
 }
@@ -153,13 +152,15 @@ int TDM1::ft_TableDelete(const std::string& NameTable) {
 int TDM1::dropTable(const std::string& NameTable) {
     fb::plainIdentifier(NameTable);
     const std::string table = upperAscii(NameTable);
-    const bool keyGone = committedWrite([&] {
-        if (keyGeneratorExists({"SELECT COUNT (*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = :p0"}, table)) {
-            executeIgnoringRefusal({"DROP TRIGGER BI_" + table});
-            executeIgnoringRefusal({"DROP GENERATOR GEN_" + table});
+    const bool keyGone = committedWrite([&](WriteScope& scope) {
+        if (keyGeneratorExists(scope, {"SELECT COUNT (*)", "FROM RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = :p0"},
+                               table)) {
+            executeIgnoringRefusal(scope, {"DROP TRIGGER BI_" + table});
+            executeIgnoringRefusal(scope, {"DROP GENERATOR GEN_" + table});
         }
     });
-    return keyGone && committedWrite([&] { executeInWrite({"DROP TABLE " + table}); }) ? 1 : 0;
+    return keyGone && committedWrite([&](WriteScope& scope) { executeInWrite(scope, {"DROP TABLE " + table}); }) ? 1
+                                                                                                                 : 0;
 }
 
 std::string TDM1::indexName(const std::string& NameTable, const std::string& NameColumn) {
@@ -182,11 +183,11 @@ int TDM1::createIndex(const std::string& NameTable, const std::string& NameColum
     fb::plainIdentifier(NameColumn);
     const std::string table = upperAscii(NameTable);
     const std::string column = upperAscii(NameColumn);
-    const bool created = committedWrite([&] {
+    const bool created = committedWrite([&](WriteScope& scope) {
         IBSqlWrite.close();
         IBSqlWrite.SQL = {"CREATE " + sUNIQUE + " INDEX " + indexName(NameTable, NameColumn), "ON " + table,
                           "(" + column + ")"};
-        m_statementUnderWay = fb::joinLines(IBSqlWrite.SQL);
+        scope.sending(fb::joinLines(IBSqlWrite.SQL));
         IBSqlWrite.Params.clear();
         IBSqlWrite.execute();
     });

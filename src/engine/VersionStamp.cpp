@@ -143,8 +143,8 @@ bool TDM1::control_Version(int Vers, int SP, int BB, int BB_New) {
 }
 
 int TDM1::fw_Write_Version(int VV, int SP, int BB) {
-    const bool written = committedWrite([&] {
-        executeInWrite({"UPDATE kv_Setting", "SET", "Version = :p0,", "ServicePack = :p1,", "Build = :p2"},
+    const bool written = committedWrite([&](WriteScope& scope) {
+        executeInWrite(scope, {"UPDATE kv_Setting", "SET", "Version = :p0,", "ServicePack = :p1,", "Build = :p2"},
                        {std::int64_t{VV}, std::int64_t{SP}, std::int64_t{BB}});
     });
     return written ? 1 : 0;

@@ -10,15 +10,16 @@ namespace {
 
 // Runs the statements in one transaction and commits; a failure is rolled back and logged.
 bool committed(engine::TDM1& dm, const std::vector<std::vector<std::string>>& statements) {
+    engine::WriteScope scope(dm, dm.IBTrWrite);
+    scope.sending(statements.back().front());
     try {
         for (const auto& lines : statements) {
             engine::fb::Statement(dm.IBTrWrite, lines).execute();
         }
-        dm.IBTrWrite.commit();
+        scope.finish();
         return true;
     } catch (const std::exception& error) {
-        dm.IBTrWrite.rollback();
-        dm.logFailure(statements.back().front(), error);
+        scope.failed(error);
         return false;
     }
 }

@@ -141,20 +141,19 @@ Operation workshopProceduresDrop() {
                     if (*c1 <= 0 && *c2 <= 0) {
                         return Done{};
                     }
-                    std::string statement;
+                    engine::WriteScope scope(dm, dm.IBTrWrite);
                     try {
                         for (const auto& [count, drop] : {std::pair{*c1, "DROP procedure CALENDAR_CEH"},
                                                           std::pair{*c2, "DROP procedure PROC_ZEH_1"}}) {
                             if (count > 0) {
-                                statement = drop;
-                                engine::fb::Statement(dm.IBTrWrite, {statement}).execute();
+                                scope.sending(drop);
+                                engine::fb::Statement(dm.IBTrWrite, {drop}).execute();
                             }
                         }
-                        dm.IBTrWrite.commit();
+                        scope.finish();
                         return Done{};
                     } catch (const std::exception& error) {
-                        dm.IBTrWrite.rollback();
-                        dm.logFailure(statement, error);
+                        scope.failed(error);
                         platform::ui().runLogLine(error.what());
                         return Done{0, Flow::EndPack};
                     }
