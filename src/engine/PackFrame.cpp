@@ -214,7 +214,32 @@ std::vector<std::string> reformatsOf(const Part& part) {
     return tables;
 }
 
+std::string tableFault(const PackTable& pack) {
+    std::map<Slot, int> named;
+    for (const auto& database : pack.databases) {
+        ++named[database.slot];
+    }
+    for (const Slot slot : pack.passedOver) {
+        ++named[slot];
+    }
+    char title[32];
+    std::snprintf(title, sizeof title, "service pack 8.00.%02d", pack.number);
+    for (const Slot slot : kJournalOrder) {
+        const int times = named[slot];
+        if (times != 1) {
+            const std::string database = std::string("the ") + slotInfo(slot).name + " database";
+            return std::string(title) + ": its table " +
+                   (times == 0 ? "has no row for " + database : "names " + database + " twice");
+        }
+    }
+    return {};
+}
+
 bool runPack(TDM1& dm, const PackTable& pack) {
+    if (const std::string fault = tableFault(pack); !fault.empty()) {
+        dm.context().recordFailure(fault);
+        return false;
+    }
     PartTimes times(pack.number);
     for (const auto& database : pack.databases) {
         dm.CloseDataBase();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,12 +107,22 @@ struct PackDatabase {
 
 // A service pack as a table: its number N (the stamp it writes is 0, N), the
 // stamp it requires (none for the conversion), and its databases in the order
-// it visits them.
+// it visits them. Every slot of the set is either one of its databases or passed
+// over, once.
 struct PackTable {
     int number = 0;
     std::optional<RequiredStamp> required;
     std::vector<PackDatabase> databases;
+    // The databases the pack leaves as they are: it visits none of them and its journal stamps none.
+    std::vector<Slot> passedOver = {};
+    // What the parts carry from one database to the next (lists read in one and used in another):
+    // the rows refer to it, and the table keeps it as long as they live.
+    std::shared_ptr<void> working = {};
 };
+
+// What is wrong with a pack's table: a slot of the set it neither visits nor passes over (the
+// journal would count it and never stamp it), or one it names twice. Empty when nothing is.
+std::string tableFault(const PackTable& pack);
 
 // The pack's expected step total: the weights of all its database parts.
 int KolvoSP(const PackTable& pack);
@@ -125,7 +136,7 @@ std::vector<std::string> reformatsOf(const Part& part);
 // The skeleton every pack follows: each database that opens (and carries the
 // required stamp) gets its part, every other one counts its weight; then the
 // journal decides. Returns the result of fw_Write_Result, or False at once when
-// a part ends the pack.
+// a part ends the pack or the table has a fault, which is then the pack's failure.
 bool runPack(TDM1& dm, const PackTable& pack);
 
 // How a pack's run ended: whether it was installed, and the first database failure that

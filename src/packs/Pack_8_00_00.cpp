@@ -46,8 +46,4 @@ engine::PackTable pack_8_00_00() {
             }};
 }
 
-bool a_SPold_007_12_SPnew_008(engine::TDM1& dm) {
-    return engine::runPack(dm, pack_8_00_00());
-}
-
 } // namespace packs

@@ -279,38 +279,25 @@ Part systemPart() {
     };
 }
 
-// The rows capture `lists`, which must outlive every run of the table.
-engine::PackTable pack_8_00_01(Lists& lists) {
-    return {.number = 1,
-            .required = engine::RequiredStamp{8, 0, 0, -1},
-            .databases = {
-                {Slot::Sorvin, sorvinPart(lists)},
-                {Slot::Price, pricePart()},
-                {Slot::Base, basePart(lists)},
-                {Slot::Config, baseAndConfigPart(lists)},
-                {Slot::Orders, ordersPart(lists)},
-                {Slot::OrdersServer, ordersPart(lists)},
-                {Slot::Pellix, {}},
-                {Slot::Grelto, {}},
-                {Slot::System, systemPart()},
-            }};
-}
-
 } // namespace
 
-int steps_8_00_01() {
-    Lists lists;
-    return engine::KolvoSP(pack_8_00_01(lists));
-}
-
-engine::Reformats reformats_8_00_01() {
-    Lists lists;
-    return engine::reformatsOf(pack_8_00_01(lists));
-}
-
-bool a_SP_8_00_01(engine::TDM1& dm) {
-    Lists lists;
-    return engine::runPack(dm, pack_8_00_01(lists));
+engine::PackTable pack_8_00_01() {
+    const auto lists = std::make_shared<Lists>();
+    return {.number = 1,
+            .required = engine::RequiredStamp{8, 0, 0, -1},
+            .databases =
+                {
+                    {Slot::Sorvin, sorvinPart(*lists)},
+                    {Slot::Price, pricePart()},
+                    {Slot::Base, basePart(*lists)},
+                    {Slot::Config, baseAndConfigPart(*lists)},
+                    {Slot::Orders, ordersPart(*lists)},
+                    {Slot::OrdersServer, ordersPart(*lists)},
+                    {Slot::Pellix, {}},
+                    {Slot::Grelto, {}},
+                    {Slot::System, systemPart()},
+                },
+            .working = lists};
 }
 
 } // namespace packs

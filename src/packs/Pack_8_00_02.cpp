@@ -249,24 +249,26 @@ Part baseAndConfigPart(Lists_8_00_02& lists) {
     };
 }
 
-// The rows capture `lists`, which must outlive every run of the table.
-engine::PackTable pack_8_00_02(Lists_8_00_02& lists) {
+} // namespace
+
+engine::PackTable pack_8_00_02() {
+    const auto lists = std::make_shared<Lists_8_00_02>();
     return {.number = 2,
             .required = engine::RequiredStamp{8, 0, 1, -1},
-            .databases = {
-                {Slot::Sorvin, sorvinPart()},
-                {Slot::Price, {}},
-                {Slot::Base, baseAndConfigPart(lists)},
-                {Slot::Config, baseAndConfigPart(lists)},
-                {Slot::Orders, ordersPart_8_00_02(lists)},
-                {Slot::OrdersServer, ordersPart_8_00_02(lists)},
-                {Slot::Pellix, {}},
-                {Slot::Grelto, {}},
-                {Slot::System, {}},
-            }};
+            .databases =
+                {
+                    {Slot::Sorvin, sorvinPart()},
+                    {Slot::Price, {}},
+                    {Slot::Base, baseAndConfigPart(*lists)},
+                    {Slot::Config, baseAndConfigPart(*lists)},
+                    {Slot::Orders, ordersPart_8_00_02(*lists)},
+                    {Slot::OrdersServer, ordersPart_8_00_02(*lists)},
+                    {Slot::Pellix, {}},
+                    {Slot::Grelto, {}},
+                    {Slot::System, {}},
+                },
+            .working = lists};
 }
-
-} // namespace
 
 std::int64_t sidePointerLookup(const std::vector<TUkazatel>& pointers, const std::string& line) {
     for (const auto& pointer : pointers) {
@@ -344,21 +346,6 @@ Operation sidePointerListFill(const Lists_8_00_02& lists, std::string table, std
                     return written ? Done{countStep + 1} : Done{countStep, Flow::EndPart};
                 },
             .goal = Goal::columnGone(table, "KARTA")};
-}
-
-int steps_8_00_02() {
-    Lists_8_00_02 lists;
-    return engine::KolvoSP(pack_8_00_02(lists));
-}
-
-engine::Reformats reformats_8_00_02() {
-    Lists_8_00_02 lists;
-    return engine::reformatsOf(pack_8_00_02(lists));
-}
-
-bool a_SP_8_00_02(engine::TDM1& dm) {
-    Lists_8_00_02 lists;
-    return engine::runPack(dm, pack_8_00_02(lists));
 }
 
 } // namespace packs

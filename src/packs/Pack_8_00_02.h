@@ -4,10 +4,7 @@
 
 namespace packs {
 
-// Service pack 8.00.02: the steps it counts (its table's total), the new record formats it
-// gives each table and the pack method.
-int steps_8_00_02();
-engine::Reformats reformats_8_00_02();
-bool a_SP_8_00_02(engine::TDM1& dm);
+// Service pack 8.00.02 as the table that the frame walks.
+engine::PackTable pack_8_00_02();
 
 } // namespace packs

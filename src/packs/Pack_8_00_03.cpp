@@ -335,38 +335,25 @@ Part ordersPart() {
     };
 }
 
-// The rows capture `catalogue`, which must outlive every run of the table.
-engine::PackTable pack_8_00_03(Catalogue& catalogue) {
-    return {.number = 3,
-            .required = engine::RequiredStamp{8, 0, 2, -1},
-            .databases = {
-                {Slot::Sorvin, sorvinPart(catalogue)},
-                {Slot::Price, {}},
-                {Slot::Base, baseAndConfigPart(catalogue, true)},
-                {Slot::Config, baseAndConfigPart(catalogue, false)},
-                {Slot::Orders, ordersPart()},
-                {Slot::OrdersServer, ordersPart()},
-                {Slot::Pellix, {}},
-                {Slot::Grelto, {}},
-                {Slot::System, {}},
-            }};
-}
-
 } // namespace
 
-int steps_8_00_03() {
-    Catalogue catalogue;
-    return engine::KolvoSP(pack_8_00_03(catalogue));
-}
-
-engine::Reformats reformats_8_00_03() {
-    Catalogue catalogue;
-    return engine::reformatsOf(pack_8_00_03(catalogue));
-}
-
-bool a_SP_8_00_03(engine::TDM1& dm) {
-    Catalogue catalogue;
-    return engine::runPack(dm, pack_8_00_03(catalogue));
+engine::PackTable pack_8_00_03() {
+    const auto catalogue = std::make_shared<Catalogue>();
+    return {.number = 3,
+            .required = engine::RequiredStamp{8, 0, 2, -1},
+            .databases =
+                {
+                    {Slot::Sorvin, sorvinPart(*catalogue)},
+                    {Slot::Price, {}},
+                    {Slot::Base, baseAndConfigPart(*catalogue, true)},
+                    {Slot::Config, baseAndConfigPart(*catalogue, false)},
+                    {Slot::Orders, ordersPart()},
+                    {Slot::OrdersServer, ordersPart()},
+                    {Slot::Pellix, {}},
+                    {Slot::Grelto, {}},
+                    {Slot::System, {}},
+                },
+            .working = catalogue};
 }
 
 } // namespace packs

@@ -627,37 +627,26 @@ Part ordersPart(Lists& lists, const std::string& database) {
     return part;
 }
 
-// The rows capture `lists`, which must outlive every run of the table.
-engine::PackTable pack_8_00_04(Lists& lists) {
-    return {.number = 4,
-            .required = engine::RequiredStamp{8, 0, 3, -1},
-            .databases = {
-                {Slot::Price, {}},
-                {Slot::Base, basePart(lists)},
-                {Slot::Config, configPart()},
-                {Slot::Orders, ordersPart(lists, "Orders")},
-                {Slot::OrdersServer, ordersPart(lists, "OrdersServer")},
-                {Slot::Pellix, {}},
-                {Slot::Grelto, {}},
-                {Slot::System, {}},
-            }};
-}
-
 } // namespace
 
-int steps_8_00_04() {
-    Lists lists;
-    return engine::KolvoSP(pack_8_00_04(lists));
-}
-
-engine::Reformats reformats_8_00_04() {
-    Lists lists;
-    return engine::reformatsOf(pack_8_00_04(lists));
-}
-
-bool a_SP_8_00_04(engine::TDM1& dm) {
-    Lists lists;
-    return engine::runPack(dm, pack_8_00_04(lists));
+engine::PackTable pack_8_00_04() {
+    const auto lists = std::make_shared<Lists>();
+    return {.number = 4,
+            .required = engine::RequiredStamp{8, 0, 3, -1},
+            .databases =
+                {
+                    {Slot::Price, {}},
+                    {Slot::Base, basePart(*lists)},
+                    {Slot::Config, configPart()},
+                    {Slot::Orders, ordersPart(*lists, "Orders")},
+                    {Slot::OrdersServer, ordersPart(*lists, "OrdersServer")},
+                    {Slot::Pellix, {}},
+                    {Slot::Grelto, {}},
+                    {Slot::System, {}},
+                },
+            // 8.00.03 moved the Sorvin catalogue into Base; a Sorvin file left behind keeps its stamp.
+            .passedOver = {Slot::Sorvin},
+            .working = lists};
 }
 
 } // namespace packs

@@ -88,33 +88,24 @@ Part ordersPart() {
     };
 }
 
+} // namespace
+
 engine::PackTable pack_8_00_06() {
     return {.number = 6,
             .required = engine::RequiredStamp{8, 0, 5, -1},
-            .databases = {
-                {Slot::Price, {}},
-                {Slot::Base, cataloguePart()},
-                {Slot::Config, cataloguePart()},
-                {Slot::Orders, ordersPart()},
-                {Slot::OrdersServer, ordersPart()},
-                {Slot::Pellix, {}},
-                {Slot::Grelto, {}},
-                {Slot::System, {}},
-            }};
-}
-
-} // namespace
-
-int steps_8_00_06() {
-    return engine::KolvoSP(pack_8_00_06());
-}
-
-engine::Reformats reformats_8_00_06() {
-    return engine::reformatsOf(pack_8_00_06());
-}
-
-bool a_SP_8_00_06(engine::TDM1& dm) {
-    return engine::runPack(dm, pack_8_00_06());
+            .databases =
+                {
+                    {Slot::Price, {}},
+                    {Slot::Base, cataloguePart()},
+                    {Slot::Config, cataloguePart()},
+                    {Slot::Orders, ordersPart()},
+                    {Slot::OrdersServer, ordersPart()},
+                    {Slot::Pellix, {}},
+                    {Slot::Grelto, {}},
+                    {Slot::System, {}},
+                },
+            // 8.00.03 moved the Sorvin catalogue into Base; a Sorvin file left behind keeps its stamp.
+            .passedOver = {Slot::Sorvin}};
 }
 
 } // namespace packs

@@ -4,10 +4,7 @@
 
 namespace packs {
 
-// Service pack 8.00.06: the steps it counts (its table's total), the new record formats it
-// gives each table and the pack method.
-int steps_8_00_06();
-engine::Reformats reformats_8_00_06();
-bool a_SP_8_00_06(engine::TDM1& dm);
+// Service pack 8.00.06 as the table that the frame walks.
+engine::PackTable pack_8_00_06();
 
 } // namespace packs

@@ -51,33 +51,24 @@ Part cataloguePart() {
     };
 }
 
+} // namespace
+
 engine::PackTable pack_8_00_07() {
     return {.number = 7,
             .required = engine::RequiredStamp{8, 0, 6, 7},
-            .databases = {
-                {Slot::Price, {op::fc_ColumnDelete("Price", "MinPriceSale")}},
-                {Slot::Base, cataloguePart()},
-                {Slot::Config, cataloguePart()},
-                {Slot::Orders, {op::fc_ColumnPereType("K_CAPITAL", "D", "i")}},
-                {Slot::OrdersServer, {op::fc_ColumnPereType("K_CAPITAL", "D", "i")}},
-                {Slot::Pellix, {}},
-                {Slot::Grelto, {}},
-                {Slot::System, {}},
-            }};
-}
-
-} // namespace
-
-int steps_8_00_07() {
-    return engine::KolvoSP(pack_8_00_07());
-}
-
-engine::Reformats reformats_8_00_07() {
-    return engine::reformatsOf(pack_8_00_07());
-}
-
-bool a_SP_8_00_07(engine::TDM1& dm) {
-    return engine::runPack(dm, pack_8_00_07());
+            .databases =
+                {
+                    {Slot::Price, {op::fc_ColumnDelete("Price", "MinPriceSale")}},
+                    {Slot::Base, cataloguePart()},
+                    {Slot::Config, cataloguePart()},
+                    {Slot::Orders, {op::fc_ColumnPereType("K_CAPITAL", "D", "i")}},
+                    {Slot::OrdersServer, {op::fc_ColumnPereType("K_CAPITAL", "D", "i")}},
+                    {Slot::Pellix, {}},
+                    {Slot::Grelto, {}},
+                    {Slot::System, {}},
+                },
+            // 8.00.03 moved the Sorvin catalogue into Base; a Sorvin file left behind keeps its stamp.
+            .passedOver = {Slot::Sorvin}};
 }
 
 } // namespace packs

@@ -7,7 +7,7 @@
 #include "environment/EventLog.h"
 #include "environment/KvSetting.h"
 #include "environment/RunLog.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "platform/UserInterface.h"
 #include "run/Minima.h"

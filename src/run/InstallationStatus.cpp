@@ -9,7 +9,7 @@
 #include "environment/InstallCheck.h"
 #include "environment/KvSetting.h"
 #include "environment/PreFlight.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
@@ -151,7 +151,7 @@ void planPacks(InstallationStatus& status) {
             lowest = std::min(lowest, std::pair{look->stamp->ServicePack, look->stamp->Build});
         }
     }
-    const auto all = packs::allPacks();
+    const auto& all = packs::allPacks();
     for (const int number : packsToRun(status.state.minima.MinVersion, lowest.first, lowest.second)) {
         status.packs.push_back({number, all.at(static_cast<size_t>(number)).KolvoSP});
     }

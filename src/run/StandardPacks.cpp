@@ -1,7 +1,7 @@
 #include "run/StandardPacks.h"
 
 #include "engine/DatabaseSlots.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 
 #include <numeric>
 

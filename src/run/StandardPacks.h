@@ -15,7 +15,7 @@ struct PackStep {
     std::function<engine::PackResult(engine::Session&)> wrapper;
 };
 
-// The eight packs 8.00.00 to 8.00.07 in their order; each weighs its step
+// The packs from 8.00.00 to the last in their order; each weighs its step
 // total and the nine slots of its journal walk.
 std::vector<PackStep> standardPacks();
 

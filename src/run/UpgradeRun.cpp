@@ -7,6 +7,7 @@
 #include "environment/FileProcedures.h"
 #include "environment/KvSetting.h"
 #include "environment/RunLog.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "platform/StepBoundary.h"
 #include "platform/UserInterface.h"
@@ -96,14 +97,16 @@ std::string twoDigits(int number) {
 
 UpgradeRun::UpgradeRun(engine::Session& session, std::vector<PackStep> packs, RunHooks hooks)
     : m_session(session), m_packs(std::move(packs)), m_hooks(std::move(hooks)) {
-    if (m_packs.size() != 8) {
-        throw std::invalid_argument("a run takes the eight packs 8.00.00 to 8.00.07");
+    if (m_packs.size() != packs::allPacks().size()) {
+        throw std::invalid_argument("a run takes the packs 8.00.00 to 8.00.0" + std::to_string(packs::lastPack()));
     }
     m_scale = gaugeScale(m_packs);
 }
 
 bool UpgradeRun::packRequired(int N, int c, int vbb) {
-    return c == 0 && (vbb == N - 1 || (N == 7 && vbb == 7));
+    // The last pack also runs on a set already at its own stamp (its table accepts that stamp).
+    const int last = packs::lastPack();
+    return c == 0 && (vbb == N - 1 || (N == last && vbb == last));
 }
 
 std::vector<int> packsToRun(int MinVersion, int c, int vbb) {
@@ -114,7 +117,7 @@ std::vector<int> packsToRun(int MinVersion, int c, int vbb) {
         c = 0;
         vbb = 0;
     }
-    for (int N = 1; N <= 7; ++N) {
+    for (int N = 1; N <= packs::lastPack(); ++N) {
         if (UpgradeRun::packRequired(N, c, vbb)) {
             numbers.push_back(N);
             vbb = N;

@@ -17,7 +17,7 @@ enum class RunOutcome {
     BackupFailed,     // the databases could not be copied first; nothing was changed
     ConversionFailed, // 8.00.00 failed: "(01)"
     StampsUnreadable, // 8.00.00 ran but a stamp cannot be read afterwards: "(02)"
-    PackFailed,       // a pack 8.00.01 to 8.00.07 failed
+    PackFailed,       // a pack after 8.00.00 failed
     SetBehind,        // every pack went through, but a database of the set stands below the last one
 };
 

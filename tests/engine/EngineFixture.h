@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DataModule.h"
+#include "engine/PackFrame.h"
 #include "engine/ReadingWrappers.h"
 #include "engine/RunContext.h"
 #include "environment/KvSetting.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 // A fresh installation for each test, read as the program reads it, with a
@@ -72,3 +74,16 @@ protected:
     // The steps that the operations a test calls answered, added up as a pack's frame adds them.
     int KolvoStep = 0;
 };
+
+// A pack table of the databases given, every other database of the set passed over.
+inline engine::PackTable packOf(int number, std::optional<engine::RequiredStamp> required,
+                                std::vector<engine::PackDatabase> databases) {
+    engine::PackTable pack{.number = number, .required = required, .databases = std::move(databases)};
+    for (const engine::Slot slot : engine::kJournalOrder) {
+        if (std::none_of(pack.databases.begin(), pack.databases.end(),
+                         [slot](const engine::PackDatabase& database) { return database.slot == slot; })) {
+            pack.passedOver.push_back(slot);
+        }
+    }
+    return pack;
+}

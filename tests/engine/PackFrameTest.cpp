@@ -79,13 +79,12 @@ TEST_F(PackFrameTest, DatabasesAtAnotherStampCountTheirWeightAndKeepTheirStamps)
     sql("Base", "UPDATE kv_Setting SET Build = 4;");
     sql("Config", "UPDATE kv_Setting SET Build = 6;");
     std::vector<std::string> visited;
-    const engine::PackTable pack{.number = 5,
-                                 .required = engine::RequiredStamp{8, 0, 4, -1},
-                                 .databases = {
-                                     {engine::Slot::Base, {noting(visited, "Base", 3)}},
-                                     {engine::Slot::Config, {noting(visited, "Config", 3)}},
-                                     {engine::Slot::OrdersServer, {noting(visited, "Server", 3)}},
-                                 }};
+    const engine::PackTable pack = packOf(5, engine::RequiredStamp{8, 0, 4, -1},
+                                          {
+                                              {engine::Slot::Base, {noting(visited, "Base", 3)}},
+                                              {engine::Slot::Config, {noting(visited, "Config", 3)}},
+                                              {engine::Slot::OrdersServer, {noting(visited, "Server", 3)}},
+                                          });
     kvSetting.KVFile.FileOrdersServer = installation.layout().kalver800 + "Gone.fdb";
     freshContext();
     EXPECT_TRUE(engine::runPack(*module, pack));
@@ -104,11 +103,10 @@ TEST_F(PackFrameTest, ADatabaseThatIsThereButDoesNotOpenFailsThePackAtOnce) {
     }
     platform::replaceFileContents(installation.database("Config"), "not a database");
     std::vector<std::string> ran;
-    const engine::PackTable pack{.number = 5,
-                                 .required = engine::RequiredStamp{8, 0, 4, -1},
-                                 .databases = {{engine::Slot::Base, {noting(ran, "Base")}},
-                                               {engine::Slot::Config, {noting(ran, "Config")}},
-                                               {engine::Slot::Orders, {noting(ran, "Orders")}}}};
+    const engine::PackTable pack = packOf(5, engine::RequiredStamp{8, 0, 4, -1},
+                                          {{engine::Slot::Base, {noting(ran, "Base")}},
+                                           {engine::Slot::Config, {noting(ran, "Config")}},
+                                           {engine::Slot::Orders, {noting(ran, "Orders")}}});
     EXPECT_FALSE(engine::runPack(*module, pack));
     EXPECT_EQ(ran, std::vector<std::string>{"Base"});
     EXPECT_EQ(buildOf("Orders"), 4);
@@ -117,6 +115,43 @@ TEST_F(PackFrameTest, ADatabaseThatIsThereButDoesNotOpenFailsThePackAtOnce) {
     ASSERT_FALSE(ui.runLog.empty());
     EXPECT_NE(ui.runLog[0].find("Не удалось открыть базу данных " + installation.database("Config")),
               std::string::npos);
+}
+
+// A table says of every database of the set whether the pack visits it: the journal would count one
+// left out and never stamp it. A table that leaves one out, or names one twice, fails the pack with
+// what is wrong before anything of it runs.
+TEST_F(PackFrameTest, ATableThatLeavesADatabaseOutOrNamesOneTwiceFailsThePackBeforeAnythingRuns) {
+    sql("Base", "UPDATE kv_Setting SET Build = 4;");
+    std::vector<std::string> ran;
+    const engine::PackTable complete =
+        packOf(5, engine::RequiredStamp{8, 0, 4, -1}, {{engine::Slot::Base, {noting(ran, "Base")}}});
+    engine::PackTable leftOut = complete;
+    std::erase(leftOut.passedOver, engine::Slot::Sorvin);
+    engine::PackTable twice = complete;
+    twice.passedOver.push_back(engine::Slot::Base);
+    const struct {
+        engine::PackTable pack;
+        std::string failure;
+    } cases[] = {
+        {leftOut, "service pack 8.00.05: its table has no row for the Sorvin database"},
+        {twice, "service pack 8.00.05: its table names the Base database twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        freshContext();
+        EXPECT_EQ(engine::tableFault(c.pack), c.failure);
+        EXPECT_FALSE(engine::runPack(*module, c.pack));
+        EXPECT_EQ(context->firstFailure(), c.failure);
+        EXPECT_EQ(context->KolvoStep(), 0);
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(buildOf("Base"), 4);
+    }
+
+    freshContext();
+    EXPECT_EQ(engine::tableFault(complete), "");
+    EXPECT_TRUE(engine::runPack(*module, complete));
+    EXPECT_EQ(ran, std::vector<std::string>{"Base"});
+    EXPECT_EQ(buildOf("Base"), 5);
 }
 
 // A row whose goal the database shows reached counts its weight without running; one that is

@@ -132,13 +132,12 @@ TEST_F(PackToolkitTest, APartCanEndItselfOrTheWholePack) {
                                      },
                                  .goal = engine::Goal::runsAgain("a test row")};
     };
-    const engine::PackTable endsPart{
-        .number = 7,
-        .required = engine::RequiredStamp{8, 0, 0, -1},
-        .databases = {
-            {engine::Slot::Base, {step("Base 1", engine::Flow::EndPart), step("Base 2", engine::Flow::Next)}},
-            {engine::Slot::Config, {step("Config 1", engine::Flow::Next)}},
-        }};
+    const engine::PackTable endsPart =
+        packOf(7, engine::RequiredStamp{8, 0, 0, -1},
+               {
+                   {engine::Slot::Base, {step("Base 1", engine::Flow::EndPart), step("Base 2", engine::Flow::Next)}},
+                   {engine::Slot::Config, {step("Config 1", engine::Flow::Next)}},
+               });
     EXPECT_FALSE(engine::runPack(*module, endsPart));
     EXPECT_EQ(ran, (std::vector<std::string>{"Base 1", "Config 1"}));
     // The failure rows of the journal count no steps.
@@ -151,12 +150,11 @@ TEST_F(PackToolkitTest, APartCanEndItselfOrTheWholePack) {
     ran.clear();
     ui.messages.clear();
     freshContext();
-    const engine::PackTable endsPack{.number = 7,
-                                     .required = engine::RequiredStamp{8, 0, 0, -1},
-                                     .databases = {
-                                         {engine::Slot::Base, {step("Base 1", engine::Flow::EndPack)}},
-                                         {engine::Slot::Config, {step("Config 1", engine::Flow::Next)}},
-                                     }};
+    const engine::PackTable endsPack = packOf(7, engine::RequiredStamp{8, 0, 0, -1},
+                                              {
+                                                  {engine::Slot::Base, {step("Base 1", engine::Flow::EndPack)}},
+                                                  {engine::Slot::Config, {step("Config 1", engine::Flow::Next)}},
+                                              });
     EXPECT_FALSE(engine::runPack(*module, endsPack));
     EXPECT_EQ(ran, std::vector<std::string>{"Base 1"});
     EXPECT_EQ(context->KolvoStep(), 1) << "no journal walk";
@@ -186,9 +184,8 @@ TEST_F(PackToolkitTest, AnOperationOnANameThatIsNoNameFailsBeforeAnythingRuns) {
 }
 
 TEST_F(PackToolkitTest, OnRequestTheFrameTellsHowLongEachPartTook) {
-    const engine::PackTable pack{.number = 7,
-                                 .required = engine::RequiredStamp{8, 0, 0, -1},
-                                 .databases = {{engine::Slot::Base, {}}, {engine::Slot::Price, {}}}};
+    const engine::PackTable pack =
+        packOf(7, engine::RequiredStamp{8, 0, 0, -1}, {{engine::Slot::Base, {}}, {engine::Slot::Price, {}}});
     ASSERT_EQ(setenv("ZURUZOD_PART_TIMES", "1", 1), 0);
     ::testing::internal::CaptureStderr();
     engine::runPack(*module, pack);

@@ -3,7 +3,7 @@
 #include "engine/DatabaseSlots.h"
 #include "engine/TableFormats.h"
 #include "environment/FileProcedures.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -34,7 +34,7 @@ TEST(PackReformatsTest, EachPackDeclaresTheNewFormatsItsRunGivesEveryTable) {
     testing_support::TestInstallation installation;
     testing_support::pointEngineAt(installation);
     engine::Session session;
-    const auto packs = packs::allPacks();
+    const auto& packs = packs::allPacks();
     EXPECT_TRUE(packs.at(0).reformats.empty());
 
     Formats before = formatsOfSet(installation);

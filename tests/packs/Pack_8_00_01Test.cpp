@@ -1,7 +1,7 @@
 #include "PackTestSupport.h"
 
 #include "engine/firebird/Statement.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_01.h"
 
 #include <regex>
@@ -39,9 +39,9 @@ protected:
 };
 
 TEST_F(Pack_8_00_01Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
-    EXPECT_EQ(packs::steps_8_00_01(), 143);
+    EXPECT_EQ(packs::allPacks().at(1).KolvoSP, 143);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 143 + 9);
     EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
@@ -59,7 +59,7 @@ TEST_F(Pack_8_00_01Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
 // database ("Новый" at 1 and 5); the database compares the names, so another
 // case or NULL matches nothing and a trailing blank does not count.
 TEST_F(Pack_8_00_01Test, NamesBecomeThePositionsOfTheirLastEntry) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     const struct {
         const char* database;
@@ -113,7 +113,7 @@ TEST_F(Pack_8_00_01Test, NamesBecomeThePositionsOfTheirLastEntry) {
 }
 
 TEST_F(Pack_8_00_01Test, ReplacedColumnsTablesAndProceduresAreGone) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     const struct {
         const char* database;
@@ -160,7 +160,7 @@ TEST_F(Pack_8_00_01Test, ReplacedColumnsTablesAndProceduresAreGone) {
 TEST_F(Pack_8_00_01Test, WithoutTheSorvinDatabaseNoRowGetsAGroupAndEverySubParameterGoes) {
     ASSERT_TRUE(platform::removeFileClearingAttributes(db("Sorvin")));
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 143 + 9);
     for (const char* name : {"Base", "Config"}) {
@@ -176,7 +176,7 @@ TEST_F(Pack_8_00_01Test, WithoutTheSorvinDatabaseNoRowGetsAGroupAndEverySubParam
 TEST_F(Pack_8_00_01Test, ConfigIsProcessedWithAnEmptyAttributeListWhenBaseIsSkipped) {
     sql("Base", "UPDATE kv_Setting SET Build = 5;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(hasColumn(db("Base"), "set_Config", "KodAttribute"));
     EXPECT_TRUE(hasColumn(db("Config"), "set_Config", "KodAttribute"));
@@ -199,7 +199,7 @@ TEST_F(Pack_8_00_01Test, AGroupNameLongerThanANameColumnCodesNothingThere) {
                   "INSERT INTO stock_Group (GroupMain) VALUES ('Профильные системы шириной 70 мм');\n"
                   "INSERT INTO stock_Group (GroupMain) VALUES ('Профиль 70' || LPAD('', 150));");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 143 + 9);
     EXPECT_EQ(value(db("Sorvin"), "SELECT KodGroup FROM stock_Group WHERE GroupMain STARTING WITH 'Профильные'"), "9");
@@ -250,7 +250,7 @@ TEST_F(Pack_8_00_01Test, AFailedGroupAttributeOrProcedureReadEndsThePackAtOnce) 
         ui.messages.clear();
         ui.runLog.clear();
 
-        const bool wasInstalled = installed(packs::dm_SP_8_00_01(session));
+        const bool wasInstalled = installed(packs::installPack(session, 1));
         engine::fb::setStatementTrace(nullptr);
 
         EXPECT_FALSE(wasInstalled);
@@ -272,7 +272,7 @@ TEST_F(Pack_8_00_01Test, AFailedGroupAttributeOrProcedureReadEndsThePackAtOnce) 
 TEST_F(Pack_8_00_01Test, AProcedureThatCannotBeDroppedEndsThePackWithTheServersReasonInTheRunLog) {
     sql("System", "CREATE VIEW CEH_CAPACITY (Capacity) AS SELECT Capacity FROM PROC_ZEH_1(1);");
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_01(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 1)));
 
     ASSERT_EQ(ui.runLog.size(), 1u) << ::testing::PrintToString(ui.runLog);
     EXPECT_NE(ui.runLog[0].find("cannot delete"), std::string::npos) << ui.runLog[0];
@@ -291,7 +291,7 @@ TEST_F(Pack_8_00_01Test, AProcedureThatCannotBeDroppedEndsThePackWithTheServersR
 TEST_F(Pack_8_00_01Test, WithoutTheProceduresOnlyTheTablesAreDropped) {
     sql("System", "DROP PROCEDURE CALENDAR_CEH;\nDROP PROCEDURE PROC_ZEH_1;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(hasTable(db("System"), "LIST_CEH"));
 }
@@ -322,7 +322,7 @@ TEST_F(Pack_8_00_01Test, AFailedFillOrKitMoveKeepsWhatItCouldNotMove) {
         tools::runScript(at("Base"), 12, c.script);
         ui.messages.clear();
 
-        EXPECT_FALSE(installed(packs::dm_SP_8_00_01(session)));
+        EXPECT_FALSE(installed(packs::installPack(session, 1)));
 
         EXPECT_FALSE(ui.innerVisible);
         EXPECT_TRUE(hasColumn(at("Base"), c.keptTable, c.keptColumn));
@@ -339,13 +339,13 @@ TEST_F(Pack_8_00_01Test, AFailedFillOrKitMoveKeepsWhatItCouldNotMove) {
 }
 
 TEST_F(Pack_8_00_01Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
     std::map<std::string, std::vector<std::string>> before;
     for (const auto& name : present()) {
         before[name] = contentsOf(db(name), {"UTIME", "KODLOG"});
     }
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_01(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 1))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 143 + 9);
     // Not even a journal row: the journal stamps only what the pack processed.

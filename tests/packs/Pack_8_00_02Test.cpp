@@ -1,6 +1,6 @@
 #include "PackTestSupport.h"
 
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_02.h"
 
 #include <cstdlib>
@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(Pack_8_00_02Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
-    EXPECT_EQ(packs::steps_8_00_02(), 238);
+    EXPECT_EQ(packs::allPacks().at(2).KolvoSP, 238);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 238 + 9);
     EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
@@ -60,7 +60,7 @@ TEST_F(Pack_8_00_02Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
 // "Левая сторона": 3 and 8, the first wins, matched exactly); works code the
 // order services, a name rab lacks ending at 0.
 TEST_F(Pack_8_00_02Test, PointerAndServiceNamesBecomeTheirCodes) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     const struct {
         const char* database;
@@ -102,7 +102,7 @@ TEST_F(Pack_8_00_02Test, PointerAndServiceNamesBecomeTheirCodes) {
 }
 
 TEST_F(Pack_8_00_02Test, NameColumnsAreDroppedAndNewColumnsAdded) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     for (const char* name : {"Base", "Config"}) {
         pack_testing::Reader catalogue(db(name));
@@ -148,7 +148,7 @@ TEST_F(Pack_8_00_02Test, TheConfigDatabasesPointersReplaceTheBaseDatabasesUnless
         testing_support::ChainInstallation fresh(1);
         tools::runScript(fresh.database("Config"), 12, c.script);
 
-        ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+        ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
         EXPECT_EQ(
             value(fresh.database("Config"), "SELECT NumberMain, KodUkazatel FROM ACC_MATERIAL WHERE NumberMain = 1"),
@@ -163,7 +163,7 @@ TEST_F(Pack_8_00_02Test, WithBaseAndConfigSkippedTheOrdersLoseTheirNamesUncoded)
     sql("Base", "UPDATE kv_Setting SET Build = 5;");
     sql("Config", "UPDATE kv_Setting SET Build = 5;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     for (const char* table : kOrderTables) {
         EXPECT_EQ(value(db("Orders"), std::string("SELECT COUNT(*) FROM ") + table + " WHERE KodUkazatel IS NOT NULL"),
@@ -179,7 +179,7 @@ TEST_F(Pack_8_00_02Test, WithBaseAndConfigSkippedTheOrdersLoseTheirNamesUncoded)
 TEST_F(Pack_8_00_02Test, WithoutTheServerOrdersDatabaseItsWeightIsCounted) {
     ASSERT_TRUE(platform::removeFileClearingAttributes(db("OrdersServer")));
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 238 + 9);
     EXPECT_FALSE(hasColumn(db("Orders"), "o_Service", "Service"));
@@ -188,7 +188,7 @@ TEST_F(Pack_8_00_02Test, WithoutTheServerOrdersDatabaseItsWeightIsCounted) {
 TEST_F(Pack_8_00_02Test, AStockCatalogueWithoutPositiveCodesGetsNoGuid) {
     sql("Sorvin", "DELETE FROM StockMain;\nINSERT INTO StockMain (KodMaterial, Material) VALUES (0, 'Без кода');");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Sorvin"), "SELECT KodMaterial, MGUID FROM StockMain"), Rows{"0|<null>"});
 }
@@ -199,7 +199,7 @@ TEST_F(Pack_8_00_02Test, AMaterialWithTheHighestPossibleCodeGetsItsGuid) {
     sql("Sorvin", "UPDATE StockMain SET KodMaterial = 2147483647 WHERE KodMaterial = 6;\n"
                   "INSERT INTO StockMain (KodMaterial, Material) VALUES (-4, 'Отрицательный код');");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Sorvin"), "SELECT KodMaterial, MGUID SIMILAR TO '[0-9A-F]{32}' FROM StockMain "
                                  "ORDER BY KodMaterial"),
@@ -237,7 +237,7 @@ TEST_F(Pack_8_00_02Test, ASideListLongerThan255CharactersEndsItsDatabasesPart) {
         tools::runScript(at(c.database), 12, c.insert);
         ui.messages.clear();
 
-        EXPECT_FALSE(installed(packs::dm_SP_8_00_02(session)));
+        EXPECT_FALSE(installed(packs::installPack(session, 2)));
 
         EXPECT_FALSE(ui.innerVisible);
         EXPECT_EQ(value(at(c.database), c.updatedBefore), "3|6");
@@ -255,13 +255,13 @@ TEST_F(Pack_8_00_02Test, ASideListLongerThan255CharactersEndsItsDatabasesPart) {
 }
 
 TEST_F(Pack_8_00_02Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
     std::map<std::string, std::vector<std::string>> before;
     for (const auto& name : present()) {
         before[name] = contentsOf(db(name), {"UTIME", "KODLOG"});
     }
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_02(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 2))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 238 + 9);
     // Not even a journal row: the journal stamps only what the pack processed.
@@ -280,7 +280,7 @@ TEST(PackSpeedUpTest, TheStatementsAsWrittenLeaveTheSameTables) {
     std::vector<std::string> sent;
     engine::fb::setStatementTrace([&sent](const std::string& text) { sent.push_back(text); });
     engine::Session session;
-    const bool installed = packs::dm_SP_8_00_01(session).installed && packs::dm_SP_8_00_02(session).installed;
+    const bool installed = packs::installPack(session, 1).installed && packs::installPack(session, 2).installed;
     engine::fb::setStatementTrace(nullptr);
     unsetenv("ZURUZOD_LITERAL_STATEMENTS");
     ASSERT_TRUE(installed) << ::testing::PrintToString(ui.messages);

@@ -1,6 +1,6 @@
 #include "PackTestSupport.h"
 
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_03.h"
 
 namespace {
@@ -26,9 +26,9 @@ protected:
 };
 
 TEST_F(Pack_8_00_03Test, ReachesItsStepTotalAndStampsAndJournalsEveryDatabase) {
-    EXPECT_EQ(packs::steps_8_00_03(), 71);
+    EXPECT_EQ(packs::allPacks().at(3).KolvoSP, 71);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 71 + 9);
     EXPECT_FALSE(ui.innerVisible);
@@ -53,7 +53,7 @@ TEST_F(Pack_8_00_03Test, TheStockCatalogueMovesIntoTheBaseDatabase) {
     ASSERT_FALSE(materials.empty());
     ASSERT_NE(materialGenerator, "0");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(sorted(rows(db("Base"), "SELECT KodGroup, GroupMain, SubGroup, Vid, Group_Note FROM StockMain_Group")),
               [&] {
@@ -96,7 +96,7 @@ TEST_F(Pack_8_00_03Test, FlagsAndRatiosAreCarriedAsTheirValues) {
                   "INSERT INTO StockMain (KodMaterial, Ration, Info) VALUES (5, -0.5, 'z');\n"
                   "INSERT INTO StockMain (KodMaterial, Ration, Info) VALUES (6, NULL, NULL);\n");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Base"), "SELECT KodGroup, NoteP, NoteF FROM StockMain_Group ORDER BY KodGroup"),
               (Rows{"1|T|F", "2|F|F", "3|F|F", "4|F|T"}));
@@ -105,7 +105,7 @@ TEST_F(Pack_8_00_03Test, FlagsAndRatiosAreCarriedAsTheirValues) {
 }
 
 TEST_F(Pack_8_00_03Test, TheNewColumnsAndTablesAreThereAndTheOldOnesGone) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     for (const char* name : {"Base", "Config"}) {
         SCOPED_TRACE(name);
@@ -140,7 +140,7 @@ TEST_F(Pack_8_00_03Test, TheNewColumnsAndTablesAreThereAndTheOldOnesGone) {
 TEST_F(Pack_8_00_03Test, WithoutTheSorvinDatabaseTheTablesComeEmpty) {
     ASSERT_TRUE(platform::removeFileClearingAttributes(db("Sorvin")));
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 71 + 9);
     for (const char* name : {"Base", "Config"}) {
@@ -171,7 +171,7 @@ TEST_F(Pack_8_00_03Test, AFailingSorvinReadEndsThePackBeforeAnyChange) {
             before[name] = contentsOf(fresh.database(name));
         }
 
-        EXPECT_FALSE(installed(packs::dm_SP_8_00_03(session)));
+        EXPECT_FALSE(installed(packs::installPack(session, 3)));
 
         for (const auto& [name, contents] : before) {
             EXPECT_EQ(contentsOf(fresh.database(name)), contents) << name;
@@ -188,7 +188,7 @@ TEST_F(Pack_8_00_03Test, AFailingCopyEndsTheBaseDatabasesPartAndThePack) {
                 "CONSTRAINT UNIT_KEY UNIQUE (KodMaterial, Unit2));\n"
                 "INSERT INTO StockMain_Unit VALUES (1, 'x', 1, 1);");
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_03(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 3)));
 
     EXPECT_FALSE(ui.innerVisible);
     EXPECT_EQ(stampOf(db("Base")), std::make_tuple(8, 0, 2));
@@ -205,7 +205,7 @@ TEST_F(Pack_8_00_03Test, RowsTheBaseDatabaseHeldBeforeStayBesideTheCopy) {
                 "INSERT INTO StockMain_Group (KodGroup, GroupMain) VALUES (-7, 'own group');");
     const std::string sorvinGroups = value(db("Sorvin"), "SELECT COUNT(*) FROM stock_Group");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(value(db("Base"), "SELECT COUNT(*) FROM StockMain_Group WHERE KodGroup <> -7"), sorvinGroups);
     EXPECT_EQ(value(db("Base"), "SELECT GroupMain FROM StockMain_Group WHERE KodGroup = -7"), "own group");
@@ -223,7 +223,7 @@ TEST_F(Pack_8_00_03Test, ARunAfterAFailureLaterInThePackHoldsTheCatalogueOnce) {
     for (const bool sorvinGone : {false, true}) {
         SCOPED_TRACE(sorvinGone ? "the Sorvin database gone" : "the Sorvin database there");
         testing_support::ChainInstallation clean(2);
-        ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session)));
+        ASSERT_TRUE(installed(packs::installPack(session, 3)));
         std::vector<Rows> expected;
         for (const auto& select : catalogue) {
             expected.push_back(rows(clean.database("Base"), select));
@@ -231,13 +231,13 @@ TEST_F(Pack_8_00_03Test, ARunAfterAFailureLaterInThePackHoldsTheCatalogueOnce) {
 
         testing_support::ChainInstallation failing(2);
         tools::runScript(failing.database("Config"), 12, "CREATE VIEW HOLDS_LIMIT AS SELECT kodLimit FROM FURNITURA;");
-        EXPECT_FALSE(installed(packs::dm_SP_8_00_03(session)));
+        EXPECT_FALSE(installed(packs::installPack(session, 3)));
         EXPECT_EQ(stampOf(failing.database("Base")), std::make_tuple(8, 0, 2));
         tools::runScript(failing.database("Config"), 12, "DROP VIEW HOLDS_LIMIT;");
         if (sorvinGone) {
             ASSERT_TRUE(platform::removeFileClearingAttributes(failing.database("Sorvin")));
         }
-        ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+        ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
         for (size_t i = 0; i < std::size(catalogue); ++i) {
             EXPECT_EQ(rows(failing.database("Base"), catalogue[i]), expected[i]) << catalogue[i];
@@ -246,13 +246,13 @@ TEST_F(Pack_8_00_03Test, ARunAfterAFailureLaterInThePackHoldsTheCatalogueOnce) {
 }
 
 TEST_F(Pack_8_00_03Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
     std::map<std::string, std::vector<std::string>> before;
     for (const auto& name : present()) {
         before[name] = contentsOf(db(name), {"UTIME", "KODLOG"});
     }
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_03(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 3))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 71 + 9);
     for (const auto& name : present()) {

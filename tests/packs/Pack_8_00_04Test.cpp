@@ -1,7 +1,7 @@
 #include "PackTestSupport.h"
 
 #include "engine/DatabaseSlots.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_04.h"
 #include "packs/TableSplitColumn.h"
 
@@ -23,9 +23,9 @@ const std::string kElementCodes = "SELECT NOM, NumberProduct, NumberElement, Kod
 class Pack_8_00_04Test : public pack_testing::PackTest<3> {};
 
 TEST_F(Pack_8_00_04Test, ReachesItsStepTotalAndStampsEveryDatabaseItVisits) {
-    EXPECT_EQ(packs::steps_8_00_04(), 225);
+    EXPECT_EQ(packs::allPacks().at(4).KolvoSP, 225);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(ui.innerVisible);
     for (const char* name : {"Base", "Config", "Orders", "OrdersServer", "Price", "Pellix", "Grelto", "System"}) {
@@ -38,7 +38,7 @@ TEST_F(Pack_8_00_04Test, ReachesItsStepTotalAndStampsEveryDatabaseItVisits) {
 TEST_F(Pack_8_00_04Test, ASorvinFileStillThereIsTold) {
     platform::replaceFileContents(engine::slotPath(engine::Slot::Sorvin), "left");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(ui.messages, Rows{engine::slotPath(engine::Slot::Sorvin) + " - YES"});
 }
@@ -51,7 +51,7 @@ TEST_F(Pack_8_00_04Test, ListColumnsBecomeLinkTables) {
                 "NumberKomplect = 1;\nUPDATE Furnitura SET FHinge = NULL WHERE NumberKomplect <> 1;");
     sql("Config", "DELETE FROM Furnitura;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Base"), "SELECT NumberKomplect, FHinge FROM fur_KomplectHinge"), (Rows{"1|12", "1|12"}));
     for (const char* column : {"KindOpen", "FHandle", "FLock", "FHinge", "Profil", "FColor"}) {
@@ -97,7 +97,7 @@ TEST_F(Pack_8_00_04Test, FittingsGroupsGetCodesAndTheirListsBecomeRows) {
         "WHERE NumberMaterial = 1;\n"
         "UPDATE fur_Material SET Profil = NULL, Zvet = NULL WHERE NumberMaterial <> 1;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Base"), "SELECT KodGroupF, nameGroupF FROM fur_Group ORDER BY 1"),
               (Rows{"1|A", "2|B", "3|C", "4|X", "5|X"}));
@@ -116,7 +116,7 @@ TEST_F(Pack_8_00_04Test, FittingsGroupsGetCodesAndTheirListsBecomeRows) {
 // By structure and name, else by name alone (the first entry winning), else 0;
 // names compare exactly.
 TEST_F(Pack_8_00_04Test, OrderElementsGetTheirDictionaryCodes) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     const Rows expected = {"1|1|1|2", "1|1|2|3", "1|1|3|1", "1|1|4|0", "1|2|1|4", "1|2|2|0", "2|1|1|6", "2|1|2|0"};
     EXPECT_EQ(rows(db("Orders"), kElementCodes), expected);
@@ -131,10 +131,10 @@ TEST_F(Pack_8_00_04Test, OrderElementsGetTheirDictionaryCodes) {
 // database past 8.0.3 its texts are kept and the pack reports the missing steps.
 TEST_F(Pack_8_00_04Test, OrdersBehindTheBaseDatabaseAreCodedFromIt) {
     sql("Orders", "UPDATE kv_Setting SET Build = 9;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
     sql("Orders", "UPDATE kv_Setting SET Build = 3;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Orders"), kElementCodes),
               (Rows{"1|1|1|2", "1|1|2|3", "1|1|3|1", "1|1|4|0", "1|2|1|4", "1|2|2|0", "2|1|1|6", "2|1|2|0"}));
@@ -144,7 +144,7 @@ TEST_F(Pack_8_00_04Test, OrdersBehindTheBaseDatabaseAreCodedFromIt) {
 TEST_F(Pack_8_00_04Test, WithoutABaseDatabaseTheElementTextsAreKept) {
     ASSERT_TRUE(platform::removeFileClearingAttributes(db("Base")));
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_04(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 4)));
 
     EXPECT_TRUE(hasColumn(db("Orders"), "DE", "Structure"));
     EXPECT_TRUE(hasColumn(db("Orders"), "DE", "Element"));
@@ -157,20 +157,20 @@ TEST_F(Pack_8_00_04Test, WithoutABaseDatabaseTheElementTextsAreKept) {
 // tables a run without the failure gives.
 TEST_F(Pack_8_00_04Test, OldGroupsSurviveAFailedWriteAndTheNextRunFinishes) {
     testing_support::ChainInstallation clean(3);
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session)));
+    ASSERT_TRUE(installed(packs::installPack(session, 4)));
     const auto expected = contentsOf(clean.database("Base"), {"UTIME", "KODLOG"});
 
     testing_support::ChainInstallation failing(3);
     tools::runScript(failing.database("Base"), 12,
                      "CREATE TABLE fur_GroupStructure (KodGroupF INT, KodGroupS INT, CONSTRAINT NO_ROWS CHECK "
                      "(KodGroupF < 0));");
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_04(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 4)));
     EXPECT_FALSE(ui.innerVisible);
     EXPECT_EQ(stampOf(failing.database("Base")), std::make_tuple(8, 0, 3));
     EXPECT_EQ(value(failing.database("Base"), "SELECT COUNT(*) FROM FUR_GROUP_KEPT"), "5");
 
     tools::runScript(failing.database("Base"), 12, "ALTER TABLE fur_GroupStructure DROP CONSTRAINT NO_ROWS;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(contentsOf(failing.database("Base"), {"UTIME", "KODLOG"}), expected);
 }
@@ -181,7 +181,7 @@ TEST_F(Pack_8_00_04Test, OldGroupsSurviveAFailedWriteAndTheNextRunFinishes) {
 TEST_F(Pack_8_00_04Test, ARunAfterAFailureLaterInThePackFinishesIt) {
     const char* const databases[] = {"Base", "Config", "Orders", "OrdersServer"};
     testing_support::ChainInstallation clean(3);
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session)));
+    ASSERT_TRUE(installed(packs::installPack(session, 4)));
     std::map<std::string, Rows> expected;
     for (const char* name : databases) {
         expected[name] = withoutJournal(contentsOf(clean.database(name), {"UTIME", "KODLOG"}));
@@ -201,11 +201,11 @@ TEST_F(Pack_8_00_04Test, ARunAfterAFailureLaterInThePackFinishesIt) {
         testing_support::ChainInstallation failing(3);
         tools::runScript(failing.database(failure.database), 12,
                          std::string("CREATE VIEW HOLDS_COLUMN AS SELECT ") + failure.holds + ";");
-        EXPECT_FALSE(installed(packs::dm_SP_8_00_04(session)));
+        EXPECT_FALSE(installed(packs::installPack(session, 4)));
         EXPECT_EQ(stampOf(failing.database("Base")), std::make_tuple(8, 0, 3));
         tools::runScript(failing.database(failure.database), 12, "DROP VIEW HOLDS_COLUMN;");
 
-        ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+        ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
         for (const char* name : databases) {
             EXPECT_EQ(withoutJournal(contentsOf(failing.database(name), {"UTIME", "KODLOG"})), expected[name]) << name;
@@ -219,17 +219,17 @@ TEST_F(Pack_8_00_04Test, ARunAfterAFailureLaterInThePackFinishesIt) {
 TEST_F(Pack_8_00_04Test, ElementsWithoutTheirNameColumnAreNotTakenAsCoded) {
     sql("Orders", "ALTER TABLE DE DROP Element;");
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_04(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 4)));
 
     EXPECT_TRUE(hasColumn(db("Orders"), "DE", "Structure"));
     EXPECT_EQ(value(db("Orders"), "SELECT COUNT(*) FROM DE WHERE KodDE IS NOT NULL"), "0");
 }
 
 TEST_F(Pack_8_00_04Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
     const auto before = contentsOf(db("Orders"), {"UTIME", "KODLOG"});
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 225 + 9);
     EXPECT_EQ(contentsOf(db("Orders"), {"UTIME", "KODLOG"}), before);
@@ -239,18 +239,18 @@ TEST_F(Pack_8_00_04Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
 // dropped: the next run writes the rows anew, not twice.
 TEST_F(Pack_8_00_04Test, ASplitCutShortBeforeItsDropIsNotWrittenTwice) {
     testing_support::ChainInstallation clean(3);
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session)));
+    ASSERT_TRUE(installed(packs::installPack(session, 4)));
     const std::string hinges = "SELECT NumberKomplect, FHinge FROM fur_KomplectHinge ORDER BY 1, 2";
     const auto expectedHinges = rows(clean.database("Base"), hinges);
     ASSERT_FALSE(expectedHinges.empty());
 
     testing_support::ChainInstallation cut(3);
     tools::runScript(cut.database("Base"), 12, "CREATE VIEW HOLDS_HINGES AS SELECT FHinge FROM Furnitura;");
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_04(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 4)));
     EXPECT_TRUE(hasColumn(cut.database("Base"), "Furnitura", "FHinge"));
 
     tools::runScript(cut.database("Base"), 12, "DROP VIEW HOLDS_HINGES;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(cut.database("Base"), hinges), expectedHinges);
 }
@@ -260,13 +260,13 @@ TEST_F(Pack_8_00_04Test, ASplitCutShortBeforeItsDropIsNotWrittenTwice) {
 TEST_F(Pack_8_00_04Test, AnEmptyCopyOfTheOldGroupsIsFilledAgain) {
     const std::string groups = "SELECT KodGroupF, nameGroupF FROM fur_Group ORDER BY 1";
     testing_support::ChainInstallation clean(3);
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session)));
+    ASSERT_TRUE(installed(packs::installPack(session, 4)));
     const auto expected = rows(clean.database("Base"), groups);
 
     testing_support::ChainInstallation cut(3);
     tools::runScript(cut.database("Base"), 12,
                      "CREATE TABLE FUR_GROUP_KEPT (FURGROUP VARCHAR(60), SOSTAV BLOB SUB_TYPE 1);");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_04(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 4))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(cut.database("Base"), groups), expected);
     EXPECT_FALSE(hasTable(cut.database("Base"), "FUR_GROUP_KEPT"));

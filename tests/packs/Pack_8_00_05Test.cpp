@@ -1,6 +1,6 @@
 #include "PackTestSupport.h"
 
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_05.h"
 
 namespace {
@@ -24,9 +24,9 @@ const Rows kCodedElements = {"1|1|1|3",      "1|1|2|2",      "1|1|3|<null>", "1|
 class Pack_8_00_05Test : public pack_testing::PackTest<4> {};
 
 TEST_F(Pack_8_00_05Test, ReachesItsStepTotalAndStampsEveryDatabaseItVisits) {
-    EXPECT_EQ(packs::steps_8_00_05(), 27);
+    EXPECT_EQ(packs::allPacks().at(5).KolvoSP, 27);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(ui.innerVisible);
     for (const char* name : {"Base", "Config", "Orders", "OrdersServer", "Price", "Pellix", "Grelto", "System"}) {
@@ -35,7 +35,7 @@ TEST_F(Pack_8_00_05Test, ReachesItsStepTotalAndStampsEveryDatabaseItVisits) {
 }
 
 TEST_F(Pack_8_00_05Test, SubParametersGetKeysAndOrderElementsTakeThem) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Base"), "SELECT KodSubParameterDE, KodParameter, SubParameter, PVALUE FROM Set_SubParameterDE "
                                "ORDER BY 1"),
@@ -60,7 +60,7 @@ TEST_F(Pack_8_00_05Test, SubParametersGetKeysAndOrderElementsTakeThem) {
 TEST_F(Pack_8_00_05Test, AnUnreadableSubParameterTableStopsTheBasePartBeforeAnyDrop) {
     sql("Base", "ALTER TABLE Set_SubParameterDE DROP PVALUE;");
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_05(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 5)));
 
     EXPECT_EQ(value(db("Base"), "SELECT COUNT(*) FROM Set_SubParameterDE WHERE NumberParameter IS NOT NULL"), "5");
     EXPECT_TRUE(hasColumn(db("Base"), "set_SubParameter", "NumberParameter"));
@@ -72,16 +72,16 @@ TEST_F(Pack_8_00_05Test, AnUnreadableSubParameterTableStopsTheBasePartBeforeAnyD
 // as it stands; without a Base database past 8.0.4 its texts are kept and the pack reports the missing steps.
 TEST_F(Pack_8_00_05Test, OrdersBehindTheBaseDatabaseTakeTheirKeysFromIt) {
     sql("Orders", "UPDATE kv_Setting SET Build = 9;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
     sql("Orders", "UPDATE kv_Setting SET Build = 4;");
 
     // A Base database behind the Orders database neither runs its part nor gives its keys.
     sql("Base", "UPDATE kv_Setting SET Build = 3;");
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_05(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 5)));
     EXPECT_TRUE(hasColumn(db("Orders"), "DE", "SubParameter"));
 
     sql("Base", "UPDATE kv_Setting SET Build = 5;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
     EXPECT_EQ(rows(db("Orders"), kElementKeys), kCodedElements);
     EXPECT_EQ(stampOf(db("Orders")), std::make_tuple(8, 0, 5));
 }
@@ -91,13 +91,13 @@ TEST_F(Pack_8_00_05Test, OrdersBehindTheBaseDatabaseTakeTheirKeysFromIt) {
 TEST_F(Pack_8_00_05Test, UnreadableElementParametersLeaveTheOrderElementsTheirTexts) {
     sql("Base", "ALTER TABLE Set_ParameterDE DROP NAMEPARAMETER;");
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_05(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 5)));
     for (const char* name : {"Orders", "OrdersServer"}) {
         EXPECT_TRUE(hasColumn(db(name), "DE", "SubParameter")) << name;
     }
 
     sql("Base", "ALTER TABLE Set_ParameterDE ADD NAMEPARAMETER VARCHAR(60);");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
     for (const char* name : {"Orders", "OrdersServer"}) {
         EXPECT_EQ(rows(db(name), kElementKeys), kCodedElements) << name;
     }
@@ -107,19 +107,19 @@ TEST_F(Pack_8_00_05Test, UnreadableElementParametersLeaveTheOrderElementsTheirTe
 // once the cause is gone the next run gives the tables of an uninterrupted run.
 TEST_F(Pack_8_00_05Test, OldSubParametersSurviveAFailedWriteBackAndTheNextRunFinishes) {
     testing_support::ChainInstallation clean(4);
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session)));
+    ASSERT_TRUE(installed(packs::installPack(session, 5)));
     const auto expected = withoutJournal(contentsOf(clean.database("Base"), {"UTIME", "KODLOG"}));
 
     testing_support::ChainInstallation failing(4);
     // The view keeps the old table from being dropped, so the write-back meets the old columns.
     tools::runScript(failing.database("Base"), 12, "CREATE VIEW HOLDS_SUBPARAMETER AS SELECT * FROM set_SubParameter;");
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_05(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 5)));
     EXPECT_EQ(stampOf(failing.database("Base")), std::make_tuple(8, 0, 4));
     EXPECT_EQ(value(failing.database("Base"), "SELECT COUNT(*) FROM SET_SUBPARAMETERDE_KEPT"), "5");
     EXPECT_EQ(value(failing.database("Base"), "SELECT COUNT(*) FROM SET_SUBPARAMETER_KEPT"), "2");
 
     tools::runScript(failing.database("Base"), 12, "DROP VIEW HOLDS_SUBPARAMETER;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(withoutJournal(contentsOf(failing.database("Base"), {"UTIME", "KODLOG"})), expected);
     EXPECT_EQ(rows(failing.database("Orders"), kElementKeys), kCodedElements);
@@ -130,7 +130,7 @@ TEST_F(Pack_8_00_05Test, OldSubParametersSurviveAFailedWriteBackAndTheNextRunFin
 // finishes the pack with the tables of an uninterrupted run.
 TEST_F(Pack_8_00_05Test, ARunAfterAFailureLaterInThePackFinishesIt) {
     testing_support::ChainInstallation clean(4);
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session)));
+    ASSERT_TRUE(installed(packs::installPack(session, 5)));
     std::map<std::string, std::vector<std::string>> expected;
     for (const char* name : {"Base", "Config", "Orders", "OrdersServer"}) {
         expected[name] = contentsOf(clean.database(name), {"UTIME", "KODLOG"});
@@ -139,12 +139,12 @@ TEST_F(Pack_8_00_05Test, ARunAfterAFailureLaterInThePackFinishesIt) {
     testing_support::ChainInstallation failing(4);
     // The view keeps the text column from being dropped.
     tools::runScript(failing.database("OrdersServer"), 12, "CREATE VIEW HOLDS_DE AS SELECT SubParameter FROM DE;");
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_05(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 5)));
     EXPECT_EQ(stampOf(failing.database("Base")), std::make_tuple(8, 0, 4));
     EXPECT_FALSE(hasColumn(failing.database("Orders"), "DE", "SubParameter"));
 
     tools::runScript(failing.database("OrdersServer"), 12, "DROP VIEW HOLDS_DE;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
 
     for (const auto& [name, contents] : expected) {
         auto after = contentsOf(failing.database(name), {"UTIME", "KODLOG"});
@@ -155,10 +155,10 @@ TEST_F(Pack_8_00_05Test, ARunAfterAFailureLaterInThePackFinishesIt) {
 }
 
 TEST_F(Pack_8_00_05Test, ASecondRunSkipsEveryDatabaseAndChangesNothing) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
     const auto before = contentsOf(db("Orders"), {"UTIME", "KODLOG"});
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_05(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 5))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 27 + 9);
     EXPECT_EQ(contentsOf(db("Orders"), {"UTIME", "KODLOG"}), before);

@@ -1,6 +1,6 @@
 #include "PackTestSupport.h"
 
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_06.h"
 
 namespace {
@@ -16,9 +16,9 @@ using Rows = std::vector<std::string>;
 class Pack_8_00_06Test : public pack_testing::PackTest<5> {};
 
 TEST_F(Pack_8_00_06Test, ReachesItsStepTotalAndStampsEveryDatabaseItVisits) {
-    EXPECT_EQ(packs::steps_8_00_06(), 58);
+    EXPECT_EQ(packs::allPacks().at(6).KolvoSP, 58);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_06(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 6))) << ::testing::PrintToString(ui.messages);
 
     for (const char* name : {"Base", "Config", "Orders", "OrdersServer", "Price", "Pellix", "Grelto", "System"}) {
         EXPECT_EQ(stampOf(db(name)), std::make_tuple(8, 0, 6)) << name;
@@ -31,7 +31,7 @@ TEST_F(Pack_8_00_06Test, CatalogueCodesAndSettingsAreCarriedOver) {
                 "'rs' WHEN 4 THEN '' WHEN 5 THEN NULL ELSE 'R' END;");
     const std::string numberBase = value(db("Base"), "SELECT numberBase FROM kv_Setting");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_06(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 6))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Base"), "SELECT NumberMaterial, nElement FROM fur_Material ORDER BY 1"),
               (Rows{"1|1", "2|2", "3|3", "4|0", "5|0", "6|0"}));
@@ -48,7 +48,7 @@ TEST_F(Pack_8_00_06Test, OrdersKeepTheirOldParametersAndColoursInArchiveTables) 
     const auto colours =
         rows(db("Orders"), "SELECT NOM, NumberProduct, NumberElement, FColor FROM k_Furnitura ORDER BY 1, 2, 3");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_06(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 6))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(rows(db("Orders"), "SELECT NOM, NumberProduct, p_Parameter FROM p_Parameter_Old_712 ORDER BY 1, 2"),
               parameters);
@@ -73,12 +73,12 @@ TEST_F(Pack_8_00_06Test, ATextCodeIsDroppedOnlyOnceEveryRowHasItsNumber) {
                 "END^\n"
                 "SET TERM ; ^");
 
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_06(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 6)));
     EXPECT_TRUE(hasColumn(db("Base"), "fur_Material", "Element"));
     EXPECT_TRUE(hasColumn(db("Base"), "fur_Material2", "Element"));
 
     sql("Base", "DROP TRIGGER FUR_MATERIAL_HELD;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_06(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 6))) << ::testing::PrintToString(ui.messages);
     EXPECT_EQ(rows(db("Base"), "SELECT NumberMaterial, nElement FROM fur_Material ORDER BY 1"),
               (Rows{"1|1", "2|2", "3|3", "4|0", "5|0", "6|0"}));
     EXPECT_FALSE(hasColumn(db("Base"), "fur_Material", "Element"));
@@ -90,11 +90,11 @@ TEST_F(Pack_8_00_06Test, ARunAfterAFailureArchivesEveryRowOnce) {
     const std::string products = value(db("Orders"), "SELECT COUNT(*) FROM Product");
     // The view keeps k_Furnitura.FColor from being dropped: the part ends short.
     sql("Orders", "CREATE VIEW HOLDS_COLOUR AS SELECT FColor FROM k_Furnitura;");
-    EXPECT_FALSE(installed(packs::dm_SP_8_00_06(session)));
+    EXPECT_FALSE(installed(packs::installPack(session, 6)));
     EXPECT_TRUE(hasColumn(db("Orders"), "k_Furnitura", "FColor"));
 
     sql("Orders", "DROP VIEW HOLDS_COLOUR;");
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_06(session))) << ::testing::PrintToString(ui.runLog);
+    ASSERT_TRUE(installed(packs::installPack(session, 6))) << ::testing::PrintToString(ui.runLog);
     EXPECT_EQ(rows(db("Base"), "SELECT DISTINCT nElement FROM fur_Material2 WHERE NumberMain = 3"), Rows{"3"});
 
     EXPECT_EQ(value(db("Orders"), "SELECT COUNT(*) FROM p_Parameter_Old_712"), products);

@@ -1,6 +1,6 @@
 #include "PackTestSupport.h"
 
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "packs/Pack_8_00_07.h"
 
 namespace {
@@ -16,9 +16,9 @@ using Rows = std::vector<std::string>;
 class Pack_8_00_07Test : public pack_testing::PackTest<6> {};
 
 TEST_F(Pack_8_00_07Test, ReachesItsStepTotalAndAddsItsColumns) {
-    EXPECT_EQ(packs::steps_8_00_07(), 31);
+    EXPECT_EQ(packs::allPacks().at(7).KolvoSP, 31);
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_07(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 7))) << ::testing::PrintToString(ui.messages);
 
     for (const char* name : {"Base", "Config", "Orders", "OrdersServer", "Price", "Pellix", "Grelto", "System"}) {
         EXPECT_EQ(stampOf(db(name)), std::make_tuple(8, 0, 7)) << name;
@@ -33,11 +33,11 @@ TEST_F(Pack_8_00_07Test, ReachesItsStepTotalAndAddsItsColumns) {
 // On 8.0.7 the pack runs again; the pairs keep the values they were given, and
 // a pair whose first column exists is left as it is.
 TEST_F(Pack_8_00_07Test, RunsAgainAndKeepsThePairsValues) {
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_07(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 7))) << ::testing::PrintToString(ui.messages);
     sql("Base", "UPDATE W_OPERATION SET ValueMin = 5, ValueMax = 50;");
     sql("Config", "ALTER TABLE W_OPERATION DROP ValueMax;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_07(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 7))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_EQ(last.KolvoStep, 31 + 9);
     EXPECT_EQ(rows(db("Base"), "SELECT DISTINCT ValueMin, ValueMax FROM W_OPERATION"), Rows{"5|50"});
@@ -48,7 +48,7 @@ TEST_F(Pack_8_00_07Test, RunsAgainAndKeepsThePairsValues) {
 TEST_F(Pack_8_00_07Test, ADatabaseAt805IsSkippedWithItsWeight) {
     sql("Config", "UPDATE kv_Setting SET Build = 5;");
 
-    ASSERT_TRUE(installed(packs::dm_SP_8_00_07(session))) << ::testing::PrintToString(ui.messages);
+    ASSERT_TRUE(installed(packs::installPack(session, 7))) << ::testing::PrintToString(ui.messages);
 
     EXPECT_FALSE(hasTable(db("Config"), "set_Const"));
     EXPECT_EQ(stampOf(db("Config")), std::make_tuple(8, 0, 5));

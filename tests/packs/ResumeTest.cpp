@@ -1,7 +1,7 @@
 #include "PackTestSupport.h"
 
 #include "engine/DatabaseSlots.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 
 #include <map>
 
@@ -34,7 +34,7 @@ void stampEverything(const testing_support::ChainInstallation& chain, int build)
 
 class ResumeTest : public ::testing::Test {
 protected:
-    engine::PackResult runPack(int n) { return packs::allPacks().at(static_cast<size_t>(n)).wrapper(session); }
+    engine::PackResult runPack(int n) { return packs::installPack(session, n); }
 
     testing_support::ScriptedUserInterface ui;
     engine::Session session;
@@ -46,7 +46,7 @@ protected:
 // it, a fill would meet its dropped name column, a move would write its rows twice, a value would
 // be written over the codes, a rebuilt table would be rebuilt from nothing.
 TEST_F(ResumeTest, APackRunAgainAfterItFinishedChangesNothingAndCountsItsSteps) {
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= packs::lastPack(); ++n) {
         SCOPED_TRACE("8.00.0" + std::to_string(n));
         testing_support::ChainInstallation chain(n - 1);
         const engine::PackResult first = runPack(n);

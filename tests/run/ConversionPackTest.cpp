@@ -1,7 +1,7 @@
 #include "RunSupport.h"
 
 #include "environment/KvSetting.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestInstallation.h"
@@ -36,7 +36,7 @@ protected:
 
     // Runs the conversion pack through its wrapper; whether it was installed.
     bool converted() {
-        last = packs::dm_SPold_007_12_SPnew_008(session);
+        last = packs::installPack(session, 0);
         return last.installed;
     }
 

@@ -4,7 +4,7 @@
 #include "engine/TableFormats.h"
 #include "environment/DatabasePassword.h"
 #include "environment/KvSetting.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "run/FormatCheck.h"
 #include "run/InstallationRun.h"

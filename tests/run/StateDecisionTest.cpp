@@ -1,4 +1,5 @@
 #include "run/StateDecision.h"
+#include "packs/PackList.h"
 #include "run/Minima.h"
 #include "run/StandardPacks.h"
 #include "run/UpgradeRun.h"
@@ -7,7 +8,6 @@
 
 #include <array>
 #include <climits>
-#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -67,6 +67,8 @@ TEST(UpgradeRunRules, APackRunsWhenTheLowestBuildIsTheOneBeforeIt) {
         int N, c, vbb;
         bool required;
     };
+    // The last pack, and only it, also runs on its own stamp.
+    const int last = packs::lastPack();
     const Case cases[] = {
         {1, 0, 0, true},
         {1, 0, 1, false},
@@ -74,14 +76,14 @@ TEST(UpgradeRunRules, APackRunsWhenTheLowestBuildIsTheOneBeforeIt) {
         {3, 0, 3, false},
         {4, 0, 2, false},
         {6, 0, 5, true},
-        {7, 0, 6, true},
-        {7, 0, 7, true},
-        {6, 0, 6, false},
-        {1, 0, 7, false},
+        {last, 0, last - 1, true},
+        {last, 0, last, true},
+        {last - 1, 0, last - 1, false},
+        {1, 0, last, false},
         {1, 1, 0, false},
-        {7, 1, 7, false},
+        {last, 1, last, false},
         {2, INT_MAX, INT_MAX, false},
-        {7, 0, INT_MAX, false},
+        {last, 0, INT_MAX, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run::UpgradeRun::packRequired(c.N, c.c, c.vbb), c.required)
@@ -89,25 +91,26 @@ TEST(UpgradeRunRules, APackRunsWhenTheLowestBuildIsTheOneBeforeIt) {
     }
 }
 
-// The weights come from the packs' own tables; these are the totals the run must see.
+// A pack weighs the steps of its table (each pack's own test holds its total) and the nine slots of
+// its journal walk; the gauge's scale adds 3 for the sibling executables.
 TEST(UpgradeRunRules, TheStandardPacksCarryTheirWeightsInOrder) {
     const auto packs = run::standardPacks();
-    ASSERT_EQ(packs.size(), 8u);
-    const int weights[] = {30, 152, 247, 80, 234, 36, 67, 40};
+    const auto& tables = packs::allPacks();
+    ASSERT_EQ(packs.size(), tables.size());
+    EXPECT_EQ(packs.back().number, packs::lastPack());
     int total = 0;
-    for (int n = 0; n < 8; ++n) {
-        EXPECT_EQ(packs[n].number, n);
-        EXPECT_EQ(packs[n].weight, weights[n]) << "pack " << n;
+    for (size_t n = 0; n < packs.size(); ++n) {
+        EXPECT_EQ(packs[n].number, static_cast<int>(n));
+        EXPECT_EQ(packs[n].weight, tables[n].KolvoSP + 9) << "pack " << n;
         EXPECT_TRUE(packs[n].wrapper) << "pack " << n;
         total += packs[n].weight;
     }
-    EXPECT_EQ(total + 3, run::gaugeScale(packs));
-    EXPECT_EQ(run::gaugeScale(packs), 889);
+    EXPECT_EQ(run::gaugeScale(packs), total + 3);
     EXPECT_EQ(run::twoDigits(0), "00");
     EXPECT_EQ(run::twoDigits(7), "07");
 }
 
-TEST(UpgradeRunRules, ARunNeedsAllEightPacks) {
+TEST(UpgradeRunRules, ARunNeedsEveryPack) {
     auto packs = run::standardPacks();
     packs.pop_back();
     engine::Session session;

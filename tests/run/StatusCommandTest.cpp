@@ -4,7 +4,7 @@
 #include "engine/DatabaseSlots.h"
 #include "engine/TableFormats.h"
 #include "environment/PreFlight.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/NamedLock.h"
 #include "run/StateDetection.h"
 #include "support/ChainInstallation.h"

@@ -1,6 +1,7 @@
 #include "RunSupport.h"
 
 #include "environment/KvSetting.h"
+#include "packs/PackList.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "run/InstallationRun.h"
@@ -143,7 +144,7 @@ TEST_P(PackChoice, RunsThePacksTheLowestStampCallsForAndPassesOverTheRest) {
         labels.insert(labels.end(), removal.begin(), removal.end());
     }
     std::vector<std::string> lines = {"Установка обновлений:"};
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= packs::lastPack(); ++n) {
         const std::string NN = "0" + std::to_string(n);
         if (std::count(c.ran.begin(), c.ran.end(), n) == 0) {
             labels.push_back(" Service Pack 00." + NN);

@@ -4,7 +4,7 @@
 #include "engine/RunContext.h"
 #include "environment/FileProcedures.h"
 #include "environment/KvSetting.h"
-#include "packs/PackWrappers.h"
+#include "packs/PackList.h"
 #include "platform/FileSystem.h"
 #include "platform/UserInterface.h"
 #include "support/ScriptedUserInterface.h"
@@ -55,7 +55,7 @@ std::string takeSnapshot(int throughPack) {
     TestInstallation source;
     pointEngineAt(source);
     engine::Session session;
-    const auto packs = packs::allPacks();
+    const auto& packs = packs::allPacks();
     for (int n = 1; n <= throughPack; ++n) {
         if (!packs.at(static_cast<size_t>(n)).wrapper(session).installed) {
             std::string said;
