@@ -94,27 +94,21 @@ class PartTimes {
 public:
     explicit PartTimes(int number) : m_number(number), m_on(partTimesOn()) {}
     void lap(const std::string& what) {
-        const auto now = Clock::now();
+        const double seconds = m_watch.lap();
         if (m_on) {
-            std::fprintf(stderr, "pack 8.00.%02d %s: %.3f s\n", m_number, what.c_str(), seconds(m_lap, now));
+            std::fprintf(stderr, "pack 8.00.%02d %s: %.3f s\n", m_number, what.c_str(), seconds);
         }
-        m_lap = now;
     }
     void total() const {
         if (m_on) {
-            std::fprintf(stderr, "pack 8.00.%02d total: %.3f s\n", m_number, seconds(m_start, Clock::now()));
+            std::fprintf(stderr, "pack 8.00.%02d total: %.3f s\n", m_number, m_watch.total());
         }
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    static double seconds(Clock::time_point from, Clock::time_point to) {
-        return std::chrono::duration<double>(to - from).count();
-    }
     int m_number;
     bool m_on;
-    Clock::time_point m_start = Clock::now();
-    Clock::time_point m_lap = m_start;
+    Stopwatch m_watch;
 };
 
 } // namespace
@@ -123,6 +117,17 @@ void stepTime(int number, const std::string& what, double seconds) {
     if (partTimesOn()) {
         std::fprintf(stderr, "pack 8.00.%02d %s: %.3f s\n", number, what.c_str(), seconds);
     }
+}
+
+double Stopwatch::lap() {
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_lap).count();
+    m_lap = now;
+    return seconds;
+}
+
+double Stopwatch::total() const {
+    return std::chrono::duration<double>(Clock::now() - m_start).count();
 }
 
 Goal Goal::runsAgain(std::string why) {

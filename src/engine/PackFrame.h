@@ -4,6 +4,7 @@
 #include "engine/DatabaseSlots.h"
 #include "engine/RunContext.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -159,6 +160,19 @@ void enterPackPlace(const char* what, int number);
 // With ZURUZOD_PART_TIMES=1 in the environment, tells on standard error how long
 // one long step of pack `number` took, as the frame tells the times of the parts.
 void stepTime(int number, const std::string& what, double seconds);
+
+// Seconds since it started and since its last lap: the times told with ZURUZOD_PART_TIMES=1.
+class Stopwatch {
+public:
+    // The seconds since the last lap (or the start); a new lap begins.
+    double lap();
+    double total() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_lap = m_start;
+};
 
 // The inner gauge of a long step.
 void gauge2_Show(int Value);

@@ -112,6 +112,23 @@ CountedRead readCountedRows(TDM1& dm, const std::string& table, const std::strin
     return {1, *count <= 0 || readRows(dm, dm.IBTrRead, lines, take, OnFailure::Commit)};
 }
 
+Operation countedRead(std::string table, std::string condition, std::vector<std::string> lines,
+                      std::function<void()> clear, std::function<void(const Row&)> take) {
+    return {.steps = 1,
+            .run =
+                [=](TDM1& dm) {
+                    clear();
+                    const CountedRead counted = readCountedRows(dm, table, condition, lines, take);
+                    return Done{counted.steps, counted.read ? Flow::Next : Flow::EndPack};
+                },
+            .goal = Goal::runsAgain("a read")};
+}
+
+std::int64_t FirstCodes::of(const std::string& name) const {
+    const auto found = m_codes.find(name);
+    return found == m_codes.end() ? 0 : found->second;
+}
+
 bool speedUps() {
     const char* literal = std::getenv("ZURUZOD_LITERAL_STATEMENTS");
     return literal == nullptr || std::string(literal) != "1";

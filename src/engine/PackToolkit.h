@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DataModule.h"
+#include "engine/PackFrame.h"
 #include "engine/ReadScope.h"
 #include "engine/TextLines.h"
 #include "engine/firebird/Statement.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // What the packs' own procedures need besides the engine operations: reads
@@ -47,6 +49,53 @@ struct CountedRead {
 // committed also on a failure.
 CountedRead readCountedRows(TDM1& dm, const std::string& table, const std::string& condition,
                             const std::vector<std::string>& lines, const std::function<void(const Row&)>& take);
+
+// A row that counts `table`'s records (its one step) and, when there are any, reads them with
+// `lines`, `clear` emptying the list first. A failed read ends the pack: the part that reads
+// must not go on half done.
+Operation countedRead(std::string table, std::string condition, std::vector<std::string> lines,
+                      std::function<void()> clear, std::function<void(const Row&)> take);
+
+// A row that writes a list with one prepared statement, `each` executing it for a record; the
+// inner gauge shows the records walked, and a failure ends the pack. It counts no step.
+template <typename Record>
+Operation listWrite(const std::vector<Record>& list, std::vector<std::string> lines,
+                    std::function<void(fb::Statement&, const Record&)> each, Goal goal) {
+    return {.steps = 0,
+            .run =
+                [&list, lines, each](TDM1& dm) {
+                    gauge2_Show(static_cast<int>(list.size()));
+                    const bool written = writeRows(dm, lines, [&](fb::Statement& statement) {
+                        for (const auto& record : list) {
+                            gauge2_Next();
+                            each(statement, record);
+                        }
+                    });
+                    gauge2_Hide();
+                    return Done{0, written ? Flow::Next : Flow::EndPack};
+                },
+            .goal = std::move(goal)};
+}
+
+// Codes by name, each name keeping the code of its first entry: made once for a list, asked
+// once for every line that names an entry.
+class FirstCodes {
+public:
+    FirstCodes() = default;
+    // From the records of a list, each giving a name and a code.
+    template <typename Record, typename Code>
+    FirstCodes(const std::vector<Record>& list, std::string Record::*name, Code Record::*code) {
+        for (const auto& record : list) {
+            add(record.*name, record.*code);
+        }
+    }
+    void add(const std::string& name, std::int64_t code) { m_codes.emplace(name, code); }
+    // The code of the name's first entry; 0 when no entry has the name.
+    std::int64_t of(const std::string& name) const;
+
+private:
+    std::unordered_map<std::string, std::int64_t> m_codes;
+};
 
 // The first field of the first row of a reading statement as an integer (NULL,
 // or no row, is 0); empty when the read failed, with the failure handled as

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 namespace packs {
 namespace {
@@ -36,23 +35,19 @@ public:
         if (m_indexed) {
             for (const auto& pointer : pointers) {
                 if (pointer.Vid == "B") {
-                    m_first.emplace(pointer.nameUkazatel, pointer.KodUkazatel);
+                    m_first.add(pointer.nameUkazatel, pointer.KodUkazatel);
                 }
             }
         }
     }
     std::int64_t code(const std::string& line) const {
-        if (!m_indexed) {
-            return sidePointerLookup(m_pointers, line);
-        }
-        const auto found = m_first.find(line);
-        return found == m_first.end() ? 0 : found->second;
+        return m_indexed ? m_first.of(line) : sidePointerLookup(m_pointers, line);
     }
 
 private:
     const std::vector<TUkazatel>& m_pointers;
     bool m_indexed;
-    std::unordered_map<std::string, std::int64_t> m_first;
+    engine::FirstCodes m_first;
 };
 
 std::string joined(const std::vector<std::string>& items, const std::string& separator) {

@@ -15,6 +15,24 @@ namespace {
 using engine::OnFailure;
 using engine::Row;
 
+// A lookup made once for a list: a name keeps the code of its first entry, whatever comes later,
+// and a name that no entry has (another case counts as another name) is 0.
+TEST(FirstCodesTest, ANameKeepsTheCodeOfItsFirstEntry) {
+    struct Entry {
+        std::string name;
+        std::int64_t code = 0;
+    };
+    const std::vector<Entry> list = {{"Рама", 4}, {"Створка", 7}, {"Рама", 9}, {"рама", 2}};
+    const engine::FirstCodes codes(list, &Entry::name, &Entry::code);
+    const struct {
+        const char* name;
+        std::int64_t code;
+    } cases[] = {{"Рама", 4}, {"рама", 2}, {"Створка", 7}, {"Импост", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(codes.of(c.name), c.code) << c.name;
+    }
+}
+
 TEST(LineListTest, LinesBreakAtEveryKindOfLineEnd) {
     const struct {
         std::string text;
