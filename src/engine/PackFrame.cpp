@@ -4,6 +4,7 @@
 #include "environment/KvSetting.h"
 #include "platform/FileSystem.h"
 #include "platform/StepBoundary.h"
+#include "platform/Switches.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
 
@@ -84,7 +85,7 @@ Goal negated(std::string what, std::function<std::optional<bool>(TDM1&)> present
 }
 
 bool partTimesOn() {
-    const char* flag = std::getenv("ZURUZOD_PART_TIMES");
+    const char* flag = std::getenv(platform::switches::kPartTimes);
     return flag != nullptr && std::string(flag) == "1";
 }
 

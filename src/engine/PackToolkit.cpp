@@ -4,6 +4,7 @@
 #include "engine/firebird/FbStatus.h"
 #include "engine/firebird/Query.h"
 #include "engine/firebird/SqlText.h"
+#include "platform/Switches.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ std::int64_t FirstCodes::of(const std::string& name) const {
 }
 
 bool speedUps() {
-    const char* literal = std::getenv("ZURUZOD_LITERAL_STATEMENTS");
+    const char* literal = std::getenv(platform::switches::kLiteralStatements);
     return literal == nullptr || std::string(literal) != "1";
 }
 

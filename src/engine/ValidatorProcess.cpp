@@ -4,6 +4,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
 #include "platform/StepBoundary.h"
+#include "platform/Switches.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,7 +38,7 @@ std::string validatorPath() {
 // A minute, and a second more for every 16 MiB: validation reads some 400 MiB a second from the
 // cache, so the limit leaves room for a slow disk many times over and still ends a hang.
 std::chrono::seconds timeLimitFor(const std::string& path) {
-    if (const char* text = std::getenv("ZURUZOD_VALIDATION_SECONDS")) {
+    if (const char* text = std::getenv(platform::switches::kValidationSeconds)) {
         unsigned seconds = 0;
         const auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
         if (error == std::errc() && *end == '\0' && seconds > 0) {
@@ -135,7 +136,7 @@ namespace {
 constexpr std::string_view kAnswered = "answers";
 
 std::chrono::seconds answerLimit() {
-    if (const char* text = std::getenv("ZURUZOD_ANSWER_SECONDS")) {
+    if (const char* text = std::getenv(platform::switches::kAnswerSeconds)) {
         unsigned seconds = 0;
         const auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
         if (error == std::errc() && *end == '\0' && seconds > 0) {

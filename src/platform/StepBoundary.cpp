@@ -1,4 +1,5 @@
 #include "platform/StepBoundary.h"
+#include "platform/Switches.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -12,14 +13,14 @@ std::atomic<bool> g_stop{false};
 
 long stopAt() {
     static const long at = [] {
-        const char* text = std::getenv("ZURUZOD_STOP_AT");
+        const char* text = std::getenv(switches::kStopAt);
         return text == nullptr ? 0L : std::strtol(text, nullptr, 10);
     }();
     return at;
 }
 
 const char* boundaryMap() {
-    static const char* const file = std::getenv("ZURUZOD_BOUNDARY_MAP");
+    static const char* const file = std::getenv(switches::kBoundaryMap);
     return file;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/WriteFault.h"
 
 #include "platform/StepBoundary.h"
+#include "platform/Switches.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -18,14 +19,14 @@ namespace {
 using Point = std::tuple<std::string, std::string, long>; // place, database, K
 
 long fromEnvironment() {
-    const char* text = std::getenv("ZURUZOD_FAIL_WRITE");
+    const char* text = std::getenv(switches::kFailWrite);
     return text == nullptr ? 0L : std::strtol(text, nullptr, 10);
 }
 
 // "PLACE|DATABASE|K" separated by ";"; a point that does not read so is left out.
 std::set<Point> pointsFromEnvironment() {
     std::set<Point> points;
-    const char* text = std::getenv("ZURUZOD_FAIL_STATEMENT");
+    const char* text = std::getenv(switches::kFailStatement);
     if (text == nullptr) {
         return points;
     }
@@ -66,7 +67,7 @@ bool writeFaultDue(const std::string& database, const std::string& text) {
     const long at = g_failAt.load();
     bool due = at > 0 && ++g_executed == at;
     static const std::set<Point> points = pointsFromEnvironment();
-    static const char* const map = std::getenv("ZURUZOD_STATEMENT_MAP");
+    static const char* const map = std::getenv(switches::kStatementMap);
     if (points.empty() && map == nullptr) {
         return due;
     }

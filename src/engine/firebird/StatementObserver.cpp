@@ -1,6 +1,7 @@
 #include "engine/firebird/StatementObserver.h"
 
 #include "engine/firebird/FbStatus.h"
+#include "platform/Switches.h"
 #include "platform/SystemError.h"
 #include "platform/WriteFault.h"
 
@@ -26,7 +27,7 @@ void setStatementTrace(StatementTrace t) {
 
 bool statementTimesOn() {
     static const bool on = [] {
-        const char* flag = std::getenv("ZURUZOD_STATEMENT_TIMES");
+        const char* flag = std::getenv(platform::switches::kStatementTimes);
         return flag != nullptr && std::string(flag) == "1";
     }();
     return on;
