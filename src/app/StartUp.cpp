@@ -2,7 +2,6 @@
 
 #include "app/EndOnRequest.h"
 #include "app/Picture.h"
-#include "engine/firebird/FbStatus.h"
 #include "environment/DataBaseFiles.h"
 #include "environment/EventLog.h"
 #include "environment/FileProcedures.h"
@@ -12,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/NamedLock.h"
 #include "platform/UserInterface.h"
+#include "run/InstallationEntry.h"
 #include "run/RestorePoint.h"
 #include "wizard/FormUpgrade1.h"
 #include "wizard/QtUserInterface.h"
@@ -89,15 +89,11 @@ int StartUp::run() {
     if (!control_OneCopy()) {
         return kStartUpEnded;
     }
-    if (!environment::control_Install("h")) {
-        return kStartUpEnded;
+    const run::Entry entry = run::enterInstallation({.recorded = true, .onceKeyRead = [this] { detectTrellan(); }});
+    if (entry.stop == run::EntryStop::Client) {
+        platform::ui().showMessage("Не найден клиент Firebird (fbclient.dll)\r\r" + entry.problem);
     }
-    environment::fw_Write_Register(0);
-    detectTrellan();
-    if (!environment::read_DataBaseFiles()) {
-        return kStartUpEnded;
-    }
-    if (!controlFirebirdClient()) {
+    if (!entry.entered()) {
         return kStartUpEnded;
     }
     if (!claimInstallation()) {
@@ -138,15 +134,6 @@ bool StartUp::claimInstallation() {
 }
 
 // Without a client every database would read as damaged; the user learns once where it was looked for.
-bool StartUp::controlFirebirdClient() {
-    const std::string missing = engine::fb::clientProblem();
-    if (missing.empty()) {
-        return true;
-    }
-    platform::ui().showMessage("Не найден клиент Firebird (fbclient.dll)\r\r" + missing);
-    return false;
-}
-
 void StartUp::detectTrellan() {
     auto& setting = environment::kvSetting;
     setting.bTrellan = m_seams.trellanRunning();

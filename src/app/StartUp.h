@@ -69,7 +69,6 @@ public:
     QWidget* wizard() const { return m_wizard.get(); }
 
 private:
-    bool controlFirebirdClient();
     bool claimInstallation();
     void detectTrellan();
     // Steps that end in the wizard's creation; false when one failed or raised.

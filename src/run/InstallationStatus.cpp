@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/UserInterface.h"
 #include "run/FormatCheck.h"
+#include "run/InstallationEntry.h"
 #include "run/UpgradeRun.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ std::string megabytes(std::uintmax_t bytes) {
 }
 
 bool readLocations(InstallationStatus& status) {
-    status.unreadable = readInstallationLocations();
+    status.unreadable = enterInstallation({.recorded = false, .onceKeyRead = {}}).problem;
     if (!status.unreadable.empty()) {
         return false;
     }
@@ -292,20 +293,6 @@ PreRunCheck backupRoom(const InstallationStatus& status, bool converts712) {
 }
 
 } // namespace
-
-std::string readInstallationLocations() {
-    const environment::EventLogPause nothingRecorded;
-    if (!environment::control_Install("h")) {
-        return "the installation key SOFTWARE\\Vesk\\Калвер\\8.00 with DirProgram, DirBase, typeInstall and a numeric "
-               "NumberFirm must be in " +
-               platform::RegistryStore::placeOf(platform::RegistryRoot::LocalMachine) + ", and both folders must exist";
-    }
-    if (!environment::read_DataBaseFiles()) {
-        return "the locations of the databases cannot be formed";
-    }
-    // Without a client every database would fail alike; said once, it names where it was looked for.
-    return engine::fb::clientProblem();
-}
 
 bool InstallationStatus::runPossible() const {
     return readable() && state.ready &&

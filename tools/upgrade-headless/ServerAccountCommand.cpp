@@ -7,6 +7,7 @@
 #include "environment/KvSetting.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
+#include "run/InstallationEntry.h"
 #include "run/InstallationStatus.h"
 
 #include <cstdlib>
@@ -48,7 +49,8 @@ std::string withoutPassword(std::string text, const std::string& password) {
 } // namespace
 
 int setUpServerAccount() {
-    if (const std::string unreadable = run::readInstallationLocations(); !unreadable.empty()) {
+    if (const std::string unreadable = run::enterInstallation({.recorded = false, .onceKeyRead = {}}).problem;
+        !unreadable.empty()) {
         std::cerr << "upgrade-headless: " << unreadable << "." << std::endl;
         return kCannotStart;
     }

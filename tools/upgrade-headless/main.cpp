@@ -24,10 +24,12 @@
 #include "platform/Registry.h"
 #include "platform/StepBoundary.h"
 #include "run/ConversionCopy.h"
+#include "run/InstallationEntry.h"
 #include "run/InstallationRun.h"
 #include "run/RestorePoint.h"
 #include "run/StateDetection.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -102,23 +104,14 @@ void routeStopSignals() {
 }
 
 bool readInstallation() {
-    if (!environment::control_Install("h")) {
-        std::cerr << "The installation key SOFTWARE\\Vesk\\Калвер\\8.00 with DirProgram, DirBase, typeInstall and a "
-                     "numeric NumberFirm must be in "
-                  << platform::RegistryStore::placeOf(platform::RegistryRoot::LocalMachine)
-                  << ", and both folders must exist." << std::endl;
-        return false;
+    const run::Entry entry = run::enterInstallation();
+    if (entry.stop == run::EntryStop::Client) {
+        std::cerr << "upgrade-headless: " << entry.problem << "." << std::endl;
+    } else if (!entry.entered()) {
+        std::cerr << static_cast<char>(std::toupper(static_cast<unsigned char>(entry.problem[0])))
+                  << entry.problem.substr(1) << "." << std::endl;
     }
-    environment::fw_Write_Register(0);
-    if (!environment::read_DataBaseFiles()) {
-        std::cerr << "The locations of the databases cannot be formed." << std::endl;
-        return false;
-    }
-    if (const std::string missing = engine::fb::clientProblem(); !missing.empty()) {
-        std::cerr << "upgrade-headless: " << missing << "." << std::endl;
-        return false;
-    }
-    return true;
+    return entry.entered();
 }
 
 // The 7.12 files into the version-8 folder, as the program's choice "Конвертировать" does.
