@@ -86,8 +86,8 @@ void truncateTo(const std::string& path, size_t keep) {
     platform::replaceFileContents(path, bytes.substr(0, keep));
 }
 
-// An installation through the packs up to 8.00.0N when chainThrough is above 0, else laid out from
-// the spec; it lives in whichever of the two holders it was made in.
+// An installation through the packs up to 8.00.0N when chainThrough is above 0, else laid out as
+// `spec` describes it; it lives in whichever of the two holders it was made in.
 const testing_support::TestInstallation& laidOut(int chainThrough, const tools::InstallationSpec& spec,
                                                  std::optional<testing_support::ChainInstallation>& chain,
                                                  std::optional<testing_support::TestInstallation>& plain) {
