@@ -1,6 +1,7 @@
 #include "run/UpgradeRun.h"
 
 #include "engine/DatabaseSlots.h"
+#include "engine/HeldDatabases.h"
 #include "engine/PackFrame.h"
 #include "engine/ReadingWrappers.h"
 #include "environment/EventLog.h"
@@ -48,6 +49,17 @@ std::string unreadableStamp(engine::Session& session) {
         }
     }
     return {};
+}
+
+// The databases of the set that are there.
+std::vector<std::string> setPaths() {
+    std::vector<std::string> paths;
+    for (const engine::Slot slot : engine::kJournalOrder) {
+        if (const std::string path = engine::slotPath(slot); engine::slotPresent(slot) && platform::fileExists(path)) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
 }
 
 // The run has installed its packs only when every database of the set that the packs visit stands
@@ -156,6 +168,9 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
         ResetRun();
         return RunOutcome::BackupFailed;
     }
+    // Only while the packs run: the backup before them and the validation after them open the
+    // files in processes of their own.
+    engine::HeldDatabases held(setPaths());
     if (MinVersion == 7) {
         const RunOutcome converted = convert712();
         if (converted != RunOutcome::Installed) {
@@ -166,7 +181,7 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
         engine::enterPackPlace("pack", 0);
         StepGauge(m_packs[0].weight);
     }
-    removeMovedSorvin();
+    removeMovedSorvin(&held);
     m_c = engine::dm_read_miniServicePackBuild(m_session, m_vbb);
     for (size_t i = 1; i < m_packs.size(); ++i) {
         const PackStep& pack = m_packs[i];
@@ -176,7 +191,7 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
             StepGauge(pack.weight);
             continue;
         }
-        if (!installPack(pack)) {
+        if (!installPack(pack, held)) {
             return RunOutcome::PackFailed;
         }
     }
@@ -217,7 +232,7 @@ RunOutcome UpgradeRun::convert712() {
     return RunOutcome::Installed;
 }
 
-bool UpgradeRun::installPack(const PackStep& pack) {
+bool UpgradeRun::installPack(const PackStep& pack, engine::HeldDatabases& held) {
     const std::string NN = twoDigits(pack.number);
     ZapisMemo3("Начало установки Service Pack 00." + NN);
     ZapisLabel(" Установка Service Pack 00." + NN);
@@ -230,7 +245,7 @@ bool UpgradeRun::installPack(const PackStep& pack) {
         return false;
     }
     m_c = engine::dm_read_miniServicePackBuild(m_session, m_vbb);
-    removeMovedSorvin();
+    removeMovedSorvin(&held);
     ZapisMemo3("Установлен Service Pack 00." + NN);
     return true;
 }
@@ -255,7 +270,7 @@ bool UpgradeRun::sorvinMoved() {
 // After 8.00.03 the suite keeps no Sorvin database; its temporary order files go with it. Also
 // when a run that failed later on, in the journal of 8.00.03 or after it, left the file behind.
 // One that cannot be removed is said in the run log; the packs ahead pass it by.
-void UpgradeRun::removeMovedSorvin() {
+void UpgradeRun::removeMovedSorvin(engine::HeldDatabases* held) {
     if (m_sorvinRemovalTried || !sorvinMoved()) {
         return;
     }
@@ -263,6 +278,9 @@ void UpgradeRun::removeMovedSorvin() {
     m_sorvinRemovalTried = true;
     const std::string fileSorvin = engine::slotPath(engine::Slot::Sorvin);
     ZapisLabel(" Удаление: Sorvin.fdb");
+    if (held != nullptr) {
+        held->release(fileSorvin);
+    }
     if (environment::fw_DeleteFile(fileSorvin)) {
         ZapisLabel(" Удалён: Sorvin.fdb");
     } else {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class HeldDatabases;
+}
+
 namespace run {
 
 enum class RunOutcome {
@@ -55,9 +59,9 @@ public:
 
 private:
     RunOutcome convert712();
-    bool installPack(const PackStep& pack);
+    bool installPack(const PackStep& pack, engine::HeldDatabases& held);
     bool sorvinMoved();
-    void removeMovedSorvin();
+    void removeMovedSorvin(engine::HeldDatabases* held);
     void StepGauge(int Value);
     void ResetRun();
 

@@ -35,25 +35,26 @@ using server_testing::quoted;
 
 constexpr int kNumberFirm = 12;
 
-int attachmentsOf(engine::fb::Connection& admin, const std::string& user) {
-    engine::fb::Transaction transaction(admin, engine::fb::Transaction::readParameters());
-    engine::fb::Query count(transaction);
-    count.SQL = {"SELECT COUNT(*) FROM MON$ATTACHMENTS", "WHERE MON$USER = :p0"};
-    count.Params = {user};
-    count.open();
-    const auto attachments = static_cast<int>(count.fieldAsInteger(0));
-    count.close();
-    transaction.commit();
-    return attachments;
-}
-
-// Ends every attachment of the user to the database; true when there was one.
+// Ends the user's attachments that have a writing transaction under way, and says whether there was
+// one. The run also keeps an idle attachment to each database while its packs run, and a read that
+// fails counts as a value not there: ending only those would pass unnoticed. Counted by the deletion
+// itself, as a run's attachment may be gone between a count and the deletion.
 bool endAttachmentsOf(engine::fb::Connection& admin, const std::string& user) {
-    if (attachmentsOf(admin, user) == 0) {
-        return false;
-    }
-    server_testing::executeOn(admin, "DELETE FROM MON$ATTACHMENTS WHERE MON$USER = :p0", {user});
-    return true;
+    engine::fb::Transaction transaction(admin, engine::fb::Transaction::writeParameters());
+    engine::fb::Query end(transaction);
+    end.SQL = {"EXECUTE BLOCK (u VARCHAR(63) CHARACTER SET UTF8 = :p0) RETURNS (n INTEGER) AS",
+               "BEGIN",
+               "  DELETE FROM MON$ATTACHMENTS a WHERE a.MON$USER = :u AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS t",
+               "    WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID AND t.MON$READ_ONLY = 0);",
+               "  n = ROW_COUNT;",
+               "  SUSPEND;",
+               "END"};
+    end.Params = {user};
+    end.open();
+    const bool ended = end.fieldAsInteger(0) > 0;
+    end.close();
+    transaction.commit();
+    return ended;
 }
 
 TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
