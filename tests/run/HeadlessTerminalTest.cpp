@@ -116,7 +116,11 @@ TEST(HeadlessCommandLine, AnswersHelpVersionAndWrongWordsInTheUsualForm) {
     nowhere.machineConfig = folder.path() + "machine/";
     nowhere.userConfig = folder.path() + "user/";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        std::string line;
+        for (const auto& word : c.arguments) {
+            line += word + " ";
+        }
+        SCOPED_TRACE(line);
         const CommandResult result = run_testing::runHeadlessCommand(nowhere, c.arguments);
         EXPECT_EQ(result.status, c.status) << result.out << result.err;
         EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
