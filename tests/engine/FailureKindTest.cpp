@@ -7,10 +7,9 @@
 #include "environment/RunLog.h"
 #include "platform/FileSystem.h"
 #include "platform/StepBoundary.h"
+#include "support/Programs.h"
 
-#include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -55,29 +54,18 @@ TEST_F(FailureKindTest, DamagedAndMissingFilesAreToldApart) {
 TEST_F(FailureKindTest, AFileHeldByAnotherProcessIsToldFromADamagedOne) {
     module->CloseDataBase();
     const std::string base = installation.database("Base");
-    // isql of the Firebird utilities attaches embedded and holds the file until its input ends;
-    // the answer to its first statement says it is in.
-    const std::string output = installation.layout().root + "isql.out";
-    FILE* holder = popen(("isql-fb -q '" + base + "' >'" + output + "' 2>&1").c_str(), "w");
-    ASSERT_NE(holder, nullptr);
-    std::fputs("SELECT 'HELD' || 'BY ISQL' FROM RDB$DATABASE;\n", holder);
-    std::fflush(holder);
-    std::string said;
-    for (int attempt = 0; attempt < 200 && said.find("HELDBY ISQL") == std::string::npos; ++attempt) {
-        usleep(50000);
-        platform::readWholeFile(output, said);
-    }
-    ASSERT_NE(said.find("HELDBY ISQL"), std::string::npos) << said;
     FailureKind kind = FailureKind::Other;
-    Connection connection;
-    try {
-        connection.attach(base, {});
-        ADD_FAILURE() << "a file held by another process attached";
-    } catch (const FbError& error) {
-        kind = error.kind();
+    {
+        const testing_support::HeldByIsql holder(base, installation.layout().root + "isql.out");
+        ASSERT_TRUE(holder.held()) << holder.said();
+        Connection connection;
+        try {
+            connection.attach(base, {});
+            ADD_FAILURE() << "a file held by another process attached";
+        } catch (const FbError& error) {
+            kind = error.kind();
+        }
     }
-    std::fputs("QUIT;\n", holder);
-    pclose(holder);
     EXPECT_EQ(kind, FailureKind::HeldElsewhere);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/NamedLock.h"
 #include "run/RestorePoint.h"
 #include "support/ChainInstallation.h"
+#include "support/Programs.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestInstallation.h"
 
@@ -31,36 +32,7 @@ using run_testing::stampOf;
 
 namespace {
 
-struct ChildResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
-// Runs the built runner with its registry stores in the given folders.
-ChildResult runHeadless(const std::string& machineConfig, const std::string& userConfig,
-                        const std::string& outputFolder, const std::string& arguments = "") {
-    const std::string out = outputFolder + "headless.out";
-    const std::string err = outputFolder + "headless.err";
-    // The machine store's folder also holds the run's single-instance lock, so that runs of other tests do not meet it.
-    const std::string command = "XDG_CONFIG_DIRS=" + quoted(machineConfig) + " XDG_CONFIG_HOME=" + quoted(userConfig) +
-                                " XDG_RUNTIME_DIR=" + quoted(machineConfig) + " " + quoted(UPGRADE_HEADLESS) + " " +
-                                arguments + " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    ChildResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    platform::readWholeFile(out, result.out);
-    platform::readWholeFile(err, result.err);
-    return result;
-}
+using ChildResult = run_testing::CommandResult;
 
 // Every database of an installation as db-dump prints it, times and generated GUIDs aside.
 std::string dumpOf(const testing_support::TestInstallation& installation) {
@@ -69,10 +41,9 @@ std::string dumpOf(const testing_support::TestInstallation& installation) {
         const std::string path = installation.database(name);
         std::string out = "absent\n";
         if (platform::fileExists(path)) {
-            const std::string file = installation.layout().root + "dump.out";
-            EXPECT_EQ(std::system((quoted(DB_DUMP) + " " + quoted(path) + " >" + quoted(file) + " 2>&1").c_str()), 0)
-                << name;
-            platform::readWholeFile(file, out);
+            const testing_support::ProgramResult dump = testing_support::runProgram(DB_DUMP, {path});
+            EXPECT_EQ(dump.status, 0) << name << "\n" << dump.err;
+            out = dump.out + dump.err;
         }
         all += "== " + name + "\n" + out;
     }
@@ -159,9 +130,8 @@ protected:
         installation.reset();
         installation = std::make_unique<testing_support::TestInstallation>(std::move(spec));
     }
-    ChildResult run(const std::string& arguments = "") {
-        const auto& layout = installation->layout();
-        return runHeadless(layout.machineConfig, layout.userConfig, layout.root, arguments);
+    ChildResult run(const std::vector<std::string>& arguments = {}) {
+        return run_testing::runHeadlessCommand(installation->layout(), arguments);
     }
 
     // Overwrites the first pointer page of a database, on which Firebird then waits for good at
@@ -270,7 +240,7 @@ TEST_F(HeadlessRunnerTest, FromAnInstallationAt800Or804TheRunEndsAsTheWholeChain
     // Taken to 8.0.4 by the packs themselves, as a run that ended there leaves it.
     testing_support::ChainInstallation at804(4);
     const auto& layout = at804.installation().layout();
-    const ChildResult rest = runHeadless(layout.machineConfig, layout.userConfig, layout.root);
+    const ChildResult rest = run_testing::runHeadlessCommand(layout);
     EXPECT_EQ(rest.status, 0) << rest.out << rest.err;
     for (const char* line : {"Установлен Service Pack 00.05\n", "Установлен Service Pack 00.06\n",
                              "Установлен Service Pack 00.07\n", "889-889\n"}) {
@@ -296,13 +266,15 @@ TEST_F(HeadlessRunnerTest, ANewerUpdateCannotBeUpgraded) {
 
 TEST(HeadlessRunner, WithoutAnInstallationKeyItNamesWhatIsMissing) {
     testing_support::TempDir folder;
-    const std::string machine = folder.path() + "machine/";
-    const std::string user = folder.path() + "user/";
+    tools::InstallationLayout nowhere;
+    nowhere.machineConfig = folder.path() + "machine/";
+    nowhere.userConfig = folder.path() + "user/";
+    const std::string& machine = nowhere.machineConfig;
     ASSERT_TRUE(platform::createDirectories(machine + "Vesk/"));
-    ASSERT_TRUE(platform::createDirectories(user + "Vesk/"));
+    ASSERT_TRUE(platform::createDirectories(nowhere.userConfig + "Vesk/"));
     platform::replaceFileContents(machine + "Vesk/registry.ini", "");
 
-    const ChildResult result = runHeadless(machine, user, folder.path());
+    const ChildResult result = run_testing::runHeadlessCommand(nowhere);
 
     EXPECT_EQ(result.status, 2) << result.out << result.err;
     EXPECT_NE(result.err.find("SOFTWARE\\Vesk\\Калвер\\8.00"), std::string::npos) << result.err;
@@ -313,7 +285,7 @@ TEST(HeadlessRunner, WithoutAnInstallationKeyItNamesWhatIsMissing) {
 TEST_F(HeadlessRunnerTest, TakesNoArguments) {
     build(run_testing::stampedSpec({8, 0, 0}));
 
-    const ChildResult result = run("--now");
+    const ChildResult result = run({"--now"});
 
     EXPECT_EQ(result.status, 2) << result.out << result.err;
     EXPECT_NE(result.err.find("--now"), std::string::npos) << result.err;
@@ -453,9 +425,7 @@ TEST_F(HeadlessRunnerTest, OfTwoRunsStartedTogetherTheSecondIsRefusedAndTheFirst
     std::vector<ChildResult> results(2);
     std::vector<std::thread> runs;
     for (int i = 0; i < 2; ++i) {
-        runs.emplace_back([&, i] {
-            results[i] = runHeadless(layout.machineConfig, layout.userConfig, layout.root + std::to_string(i) + "-");
-        });
+        runs.emplace_back([&, i] { results[i] = run_testing::runHeadlessCommand(layout); });
     }
     for (auto& t : runs) {
         t.join();
@@ -480,15 +450,14 @@ TEST(HeadlessRunner, WorksUnderAFolderWithACyrillicName) {
     spec.templateCache = (std::filesystem::temp_directory_path() / "zuruzod-test-templates").string();
     const tools::InstallationLayout layout = tools::buildInstallation(spec);
 
-    const ChildResult result = runHeadless(layout.machineConfig, layout.userConfig, folder.path());
+    const ChildResult result = run_testing::runHeadlessCommand(layout);
 
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("Установлен Service Pack 00.07\n"), std::string::npos) << result.out << result.err;
     // The dump tool reads a database there as well, whatever the locale.
-    EXPECT_EQ(std::system(("LC_ALL=C " + quoted(DB_DUMP) + " --count " + quoted(layout.kalver800 + "Base.fdb") +
-                           " >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    const testing_support::ProgramResult count =
+        testing_support::runProgram(DB_DUMP, {"--count", layout.kalver800 + "Base.fdb"}, {{"LC_ALL", "C"}});
+    EXPECT_EQ(count.status, 0) << count.err;
 }
 
 TEST_F(HeadlessRunnerTest, AFailedRunIsRestoredOnlyWithTheOptionAndUntilThenNothingRuns) {
@@ -510,7 +479,7 @@ TEST_F(HeadlessRunnerTest, AFailedRunIsRestoredOnlyWithTheOptionAndUntilThenNoth
     EXPECT_NE(refused.err.find("A previous run did not finish"), std::string::npos) << refused.err;
     EXPECT_EQ(stampOf(installation->database("Base")), std::make_tuple(8, 0, 2));
 
-    const ChildResult restored = run("--restore");
+    const ChildResult restored = run({"--restore"});
     EXPECT_EQ(restored.status, 4) << restored.out << restored.err;
     EXPECT_NE(restored.out.find("Базы данных восстановлены из резервной копии " + point->folder), std::string::npos)
         << restored.out;
@@ -524,7 +493,7 @@ TEST_F(HeadlessRunnerTest, AFailedRunIsRestoredOnlyWithTheOptionAndUntilThenNoth
     EXPECT_EQ(stampOf(installation->database("Base")), std::make_tuple(7, 12, 4));
 
     // Asked again, with nothing left to restore, it neither restores nor upgrades.
-    const ChildResult again = run("--restore");
+    const ChildResult again = run({"--restore"});
     EXPECT_EQ(again.status, 2) << again.out << again.err;
     EXPECT_NE(again.err.find("Nothing to restore"), std::string::npos) << again.err;
     EXPECT_EQ(again.out.find("Начало установки"), std::string::npos) << again.out;
@@ -560,16 +529,16 @@ TEST_F(HeadlessRunnerTest, AFailedRunGoesOnWithResumeAndKeepsTheBackupOfBeforeIt
     const ChildResult refused = run();
     EXPECT_EQ(refused.status, 2) << refused.out << refused.err;
     EXPECT_NE(refused.err.find("upgrade-headless --resume"), std::string::npos) << refused.err;
-    EXPECT_EQ(run("--restore --resume").status, 2);
+    EXPECT_EQ(run({"--restore", "--resume"}).status, 2);
 
-    const ChildResult stillHeld = run("--resume");
+    const ChildResult stillHeld = run({"--resume"});
     EXPECT_EQ(stillHeld.status, 1) << stillHeld.out << stillHeld.err;
     ASSERT_TRUE(run::readMarker().has_value());
     EXPECT_EQ(run::readMarker()->folder, point->folder);
     EXPECT_EQ(backupFolders(installation->layout()), 1u);
 
     tools::runScript(installation->database("Base"), 12, "DROP VIEW HOLDS_TABLE;");
-    const ChildResult finished = run("--resume");
+    const ChildResult finished = run({"--resume"});
     EXPECT_EQ(finished.status, 0) << finished.out << finished.err;
     EXPECT_NE(
         finished.out.find("Установка продолжается после незавершённой; резервная копия баз данных: " + point->folder),
@@ -588,7 +557,7 @@ TEST_F(HeadlessRunnerTest, AFailedRunGoesOnWithResumeAndKeepsTheBackupOfBeforeIt
         EXPECT_EQ(stampOf(copy), std::make_tuple(7, 12, 4)) << copy;
     }
 
-    const ChildResult nothingLeft = run("--resume");
+    const ChildResult nothingLeft = run({"--resume"});
     EXPECT_EQ(nothingLeft.status, 2) << nothingLeft.out << nothingLeft.err;
     EXPECT_NE(nothingLeft.err.find("Nothing to go on from"), std::string::npos) << nothingLeft.err;
 }
@@ -597,16 +566,19 @@ TEST_F(HeadlessRunnerTest, SigtermStopsTheRunAtAStepBoundaryWithItsOwnStatus) {
     build(run_testing::set712InVersion8Folder());
     const auto& layout = installation->layout();
     const std::string out = layout.root + "headless.out";
-    const std::string script =
-        "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) + " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
-        " XDG_RUNTIME_DIR=" + quoted(layout.machineConfig) + " " + quoted(UPGRADE_HEADLESS) + " >" + quoted(out) +
-        " 2>&1 </dev/null & pid=$!; for i in $(seq 600); do grep -q 'Начало установки Service Pack 00.01' " +
-        quoted(out) + " && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
-    const int raw = std::system(("sh -c " + quoted(script)).c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
+    testing_support::StartedProgram headless(
+        UPGRADE_HEADLESS, {}, {.variables = run_testing::installationVariables(layout), .outputFile = out});
+    ASSERT_TRUE(headless.started());
     std::string text;
+    for (int i = 0; i < 600 && text.find("Начало установки Service Pack 00.01") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform::readWholeFile(out, text);
+    }
+    headless.signal(SIGTERM);
+    const std::optional<int> raw = headless.waitFor(std::chrono::minutes(5));
     platform::readWholeFile(out, text);
-    EXPECT_EQ(WEXITSTATUS(raw), 3) << text;
+    ASSERT_TRUE(raw.has_value() && WIFEXITED(*raw)) << text;
+    EXPECT_EQ(WEXITSTATUS(*raw), 3) << text;
     EXPECT_NE(text.find("Установка прервана по запросу"), std::string::npos) << text;
     const std::string log = eventLogOf(layout);
     EXPECT_NE(log.find("*499 zuruzod 8e: установка прервана по запросу"), std::string::npos) << log;
@@ -629,8 +601,8 @@ TEST_F(HeadlessRunnerTest, ADatabaseThatHangsAtAttachIsNamedBeforeAnyChange) {
     const std::string pellix = installation->database("Pellix");
     const std::string damaged = damageAtAttach(pellix);
 
-    const auto status = run_testing::runHeadlessCommand(layout, "status", layout.root, "ZURUZOD_ANSWER_SECONDS=2");
-    const auto result = run_testing::runHeadlessCommand(layout, "run", layout.root, "ZURUZOD_ANSWER_SECONDS=2");
+    const auto status = run_testing::runHeadlessCommand(layout, {"status"}, {{"ZURUZOD_ANSWER_SECONDS", "2"}});
+    const auto result = run_testing::runHeadlessCommand(layout, {"run"}, {{"ZURUZOD_ANSWER_SECONDS", "2"}});
 
     EXPECT_EQ(status.status, 1) << status.out << status.err;
     EXPECT_NE(status.out.find("не отвечает: Firebird не открыл её за 2 с"), std::string::npos) << status.out;
@@ -648,17 +620,19 @@ TEST_F(HeadlessRunnerTest, ASecondSigtermEndsARunThatFirebirdHoldsUp) {
     const std::string pellix = installation->database("Pellix");
     const std::string damaged = damageAtAttach(pellix);
     const std::string out = layout.root + "headless.out";
-    const std::string script =
-        "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) + " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
-        " XDG_RUNTIME_DIR=" + quoted(layout.machineConfig) + " " + quoted(UPGRADE_HEADLESS) + " >" + quoted(out) +
-        " 2>&1 </dev/null & pid=$!; sleep 2; kill -TERM $pid; sleep 1; kill -TERM $pid;"
-        " for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; kill -KILL $pid 2>/dev/null;"
-        " wait $pid";
-    const int raw = std::system(("sh -c " + quoted(script)).c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
+    testing_support::StartedProgram headless(
+        UPGRADE_HEADLESS, {}, {.variables = run_testing::installationVariables(layout), .outputFile = out});
+    ASSERT_TRUE(headless.started());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    headless.signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    headless.signal(SIGTERM);
+    const std::optional<int> raw = headless.waitFor(std::chrono::seconds(20));
     std::string text;
     platform::readWholeFile(out, text);
-    EXPECT_EQ(WEXITSTATUS(raw), 3) << text;
+    ASSERT_TRUE(raw.has_value()) << "the run went on after the second SIGTERM\n" << text;
+    ASSERT_TRUE(WIFEXITED(*raw)) << text;
+    EXPECT_EQ(WEXITSTATUS(*raw), 3) << text;
     EXPECT_NE(text.find("stopped at once"), std::string::npos) << text;
     // Attaching Pellix would hang here too: its bytes tell that nothing wrote to it.
     expectNothingChanged(pellix, damaged);
@@ -671,28 +645,16 @@ TEST_F(HeadlessRunnerTest, SigtermDuringTheCopyOfA712SetStopsWithItsOwnStatusAnd
     build(spec);
     const auto& layout = installation->layout();
     const std::string out = layout.root + "headless.out";
-    const std::string command = "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) +
-                                " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
-                                " XDG_RUNTIME_DIR=" + quoted(layout.machineConfig) + " exec " +
-                                quoted(UPGRADE_HEADLESS) + " >" + quoted(out) + " 2>&1 </dev/null";
     // The signal waits, blocked, in the new process until the runner takes it: no race with its start.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sigset_t term;
-        sigemptyset(&term);
-        sigaddset(&term, SIGTERM);
-        ::sigprocmask(SIG_BLOCK, &term, nullptr);
-        ::kill(::getpid(), SIGTERM);
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int raw = 0;
-    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    testing_support::StartedProgram headless(
+        UPGRADE_HEADLESS, {},
+        {.variables = run_testing::installationVariables(layout), .outputFile = out, .stopPending = true});
+    ASSERT_TRUE(headless.started());
+    const std::optional<int> raw = headless.waitFor(std::chrono::minutes(5));
     std::string text;
     platform::readWholeFile(out, text);
-    ASSERT_TRUE(WIFEXITED(raw)) << text;
-    EXPECT_EQ(WEXITSTATUS(raw), 3) << text;
+    ASSERT_TRUE(raw.has_value() && WIFEXITED(*raw)) << text;
+    EXPECT_EQ(WEXITSTATUS(*raw), 3) << text;
     EXPECT_NE(text.find("Копирование файлов версии 7.12 прервано по запросу"), std::string::npos) << text;
     EXPECT_NE(eventLogOf(layout).find("*499 zuruzod 8e: копирование файлов версии 7.12 прервано по запросу"),
               std::string::npos);
@@ -718,36 +680,19 @@ TEST_F(HeadlessRunnerTest, ASecondSigtermEndsARunWhoseOutputNoOneReads) {
     while (::write(output[1], "full ", 5) > 0) {
     }
     ::fcntl(output[1], F_SETFL, 0);
-    const std::string command =
-        "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) + " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
-        " XDG_RUNTIME_DIR=" + quoted(layout.machineConfig) + " exec " + quoted(UPGRADE_HEADLESS) + " </dev/null";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(output[1], STDOUT_FILENO);
-        ::dup2(output[1], STDERR_FILENO);
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    testing_support::StartedProgram headless(
+        UPGRADE_HEADLESS, {}, {.variables = run_testing::installationVariables(layout), .outputDescriptor = output[1]});
     ::close(output[1]);
+    ASSERT_TRUE(headless.started());
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ::kill(child, SIGTERM);
+    headless.signal(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(child, SIGTERM);
-    int raw = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 100 && ended == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ended = ::waitpid(child, &raw, WNOHANG);
-    }
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &raw, 0);
-    }
+    headless.signal(SIGTERM);
+    const std::optional<int> raw = headless.waitFor(std::chrono::seconds(10));
     ::close(output[0]);
-    ASSERT_EQ(ended, child) << "the run went on after the second SIGTERM";
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 3);
+    ASSERT_TRUE(raw.has_value()) << "the run went on after the second SIGTERM";
+    ASSERT_TRUE(WIFEXITED(*raw));
+    EXPECT_EQ(WEXITSTATUS(*raw), 3);
 }
 
 } // namespace

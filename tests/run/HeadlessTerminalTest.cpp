@@ -14,30 +14,35 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using run_testing::CommandResult;
 
 // Starts upgrade-headless on a pseudo-terminal of 40 by 200; its master side goes to `terminal`.
-// Programs in `firstPath` come before those of the system.
+// Programs in `firstPath` come before those of the system; the variables named in `unset` are taken away.
 pid_t startOnTerminal(const tools::InstallationLayout& layout, const std::string& argument, int& terminal,
-                      const std::string& firstPath = {}) {
+                      const std::string& firstPath = {}, const std::vector<const char*>& unset = {}) {
     winsize size{};
     size.ws_row = 40;
     size.ws_col = 200;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
     if (child == 0) {
-        ::setenv("XDG_CONFIG_DIRS", layout.machineConfig.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", layout.userConfig.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", layout.machineConfig.c_str(), 1);
+        for (const auto& [name, value] : run_testing::installationVariables(layout)) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
         if (!firstPath.empty()) {
             ::setenv("PATH", (firstPath + ":" + std::getenv("PATH")).c_str(), 1);
+        }
+        for (const char* name : unset) {
+            ::unsetenv(name);
         }
         ::execl(UPGRADE_HEADLESS, UPGRADE_HEADLESS, argument.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
@@ -93,26 +98,30 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 TEST(HeadlessCommandLine, AnswersHelpVersionAndWrongWordsInTheUsualForm) {
     struct Case {
-        const char* arguments;
+        std::vector<std::string> arguments;
         int status;
         std::string out; // begins the standard output
         std::string err; // in standard error
     };
     const Case cases[] = {
-        {"--help", 0, "Usage: upgrade-headless [COMMAND] [OPTION]\n", ""},
-        {"--version", 0, "upgrade-headless 8.", ""},
-        {"frobnicate", 2, "", "upgrade-headless: no command 'frobnicate'; see upgrade-headless --help.\n"},
-        {"status --restore", 2, "", "no option '--restore'"},
-        {"run --json", 2, "", "no option '--json'"},
-        {"--help --version", 2, "", "--help takes nothing after it"},
+        {{"--help"}, 0, "Usage: upgrade-headless [COMMAND] [OPTION]\n", ""},
+        {{"--version"}, 0, "upgrade-headless 8.", ""},
+        {{"frobnicate"}, 2, "", "upgrade-headless: no command 'frobnicate'; see upgrade-headless --help.\n"},
+        {{"status", "--restore"}, 2, "", "no option '--restore'"},
+        {{"run", "--json"}, 2, "", "no option '--json'"},
+        {{"--help", "--version"}, 2, "", "--help takes nothing after it"},
     };
     testing_support::TempDir folder;
     tools::InstallationLayout nowhere;
     nowhere.machineConfig = folder.path() + "machine/";
     nowhere.userConfig = folder.path() + "user/";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const CommandResult result = run_testing::runHeadlessCommand(nowhere, c.arguments, folder.path());
+        std::string line;
+        for (const auto& word : c.arguments) {
+            line += word + " ";
+        }
+        SCOPED_TRACE(line);
+        const CommandResult result = run_testing::runHeadlessCommand(nowhere, c.arguments);
         EXPECT_EQ(result.status, c.status) << result.out << result.err;
         EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
         if (c.err.empty()) {
@@ -141,8 +150,7 @@ TEST(HeadlessTerminal, ShowsAProgressLineOnATerminalAndThePlainRunLogWhenPiped) 
     EXPECT_EQ(shown.out.substr(shown.out.size() - 4), "\r\033[K") << shown.out;
 
     const testing_support::ChainInstallation piped(6);
-    testing_support::TempDir output;
-    const CommandResult plain = run_testing::runHeadlessCommand(piped.installation().layout(), "run", output.path());
+    const CommandResult plain = run_testing::runHeadlessCommand(piped.installation().layout(), {"run"});
 
     EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
     EXPECT_NE(plain.out.find("Установлен Service Pack 00.07\n"), std::string::npos) << plain.out;
@@ -153,15 +161,23 @@ TEST(HeadlessTerminal, ShowsAProgressLineOnATerminalAndThePlainRunLogWhenPiped) 
     // A reader that takes the first line and goes ("run | head -1") does not end the run, which here
     // installs 8.00.07 once more: it goes on to its end, and the event log keeps that its output closed.
     const auto& layout = piped.installation().layout();
-    const std::string status = output.path() + "status";
-    const std::string script = run_testing::installationVariables(layout) + " " +
-                               run_testing::shellQuoted(UPGRADE_HEADLESS) +
-                               " run </dev/null 2>/dev/null | head -n 1 >/dev/null; echo \"${PIPESTATUS[0]}\" >" +
-                               run_testing::shellQuoted(status);
-    ASSERT_EQ(std::system(("bash -c " + run_testing::shellQuoted(script)).c_str()), 0);
-    std::string code;
-    platform::readWholeFile(status, code);
-    EXPECT_EQ(code, "0\n");
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    testing_support::StartedProgram headless(UPGRADE_HEADLESS, {"run"},
+                                             {.variables = run_testing::installationVariables(layout),
+                                              .outputDescriptor = output[1],
+                                              .errorDiscarded = true});
+    ::close(output[1]);
+    ASSERT_TRUE(headless.started());
+    std::string firstLine;
+    char c = 0;
+    while (c != '\n' && ::read(output[0], &c, 1) == 1) {
+        firstLine += c;
+    }
+    ::close(output[0]);
+    const std::optional<int> raw = headless.waitFor(std::chrono::minutes(5));
+    ASSERT_TRUE(raw.has_value() && WIFEXITED(*raw)) << firstLine;
+    EXPECT_EQ(WEXITSTATUS(*raw), 0) << firstLine;
     EXPECT_FALSE(platform::fileExists(layout.dataRoot + "zuruzod-upgrade-run.txt"));
     std::string log;
     for (const auto& entry : std::filesystem::directory_iterator(layout.infoDir)) {
@@ -183,15 +199,7 @@ TEST(HeadlessTerminal, ServerAccountStoppedAtItsPasswordQuestionLeavesTheEchoOn)
     const testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 0}));
     const auto& layout = installation.layout();
     int terminal = -1;
-    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        ::setenv("XDG_CONFIG_DIRS", layout.machineConfig.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", layout.userConfig.c_str(), 1);
-        ::unsetenv("ISC_USER");
-        ::unsetenv("ISC_PASSWORD");
-        ::execl(UPGRADE_HEADLESS, UPGRADE_HEADLESS, "server-account", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t child = startOnTerminal(layout, "server-account", terminal, {}, {"ISC_USER", "ISC_PASSWORD"});
     ASSERT_GT(child, 0);
     // The terminal's own side stays open here, to read its settings after the command is gone.
     const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);

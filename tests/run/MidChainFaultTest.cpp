@@ -6,13 +6,13 @@
 #include "run/InstallationRun.h"
 #include "run/RestorePoint.h"
 #include "run/StandardPacks.h"
+#include "support/Programs.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -23,14 +23,10 @@ using run_testing::withoutTimes;
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
 // A file that its owner may not write; root writes anything, except a file marked immutable.
 bool makeReadOnly(const std::string& path) {
     if (::geteuid() == 0) {
-        return std::system(("chattr +i " + quoted(path) + " 2>/dev/null").c_str()) == 0;
+        return testing_support::runProgram("chattr", {"+i", path}).status == 0;
     }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     return true;
@@ -38,7 +34,7 @@ bool makeReadOnly(const std::string& path) {
 
 void makeWritable(const std::string& path) {
     if (::geteuid() == 0) {
-        std::system(("chattr -i " + quoted(path) + " 2>/dev/null").c_str());
+        testing_support::runProgram("chattr", {"-i", path});
     }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

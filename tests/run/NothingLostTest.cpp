@@ -11,26 +11,21 @@
 #include "run/SetValidation.h"
 #include "run/StandardPacks.h"
 #include "run/UpgradeRun.h"
+#include "support/Programs.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 using environment::kvSetting;
 using run_testing::stampOf;
@@ -324,69 +319,18 @@ TEST(NothingLostTest, AValidatorWhoseProgramIsGoneEndsAtOnce) {
     const std::string pellix = installation.database("Pellix");
     run_testing::overwriteFirstPageOfType(pellix, run_testing::kPointerPage, 24, 200);
     int answer[2];
-    ASSERT_EQ(::pipe(answer), 0);
+    ASSERT_EQ(::pipe2(answer, O_CLOEXEC), 0);
     ::close(answer[0]);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, answer[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     const std::string validator =
         (std::filesystem::path(platform::executablePath()).parent_path() / "zuruzod-validate").string();
-    const char* arguments[] = {validator.c_str(), pellix.c_str(), nullptr};
-    pid_t child = 0;
-    const int spawned =
-        ::posix_spawn(&child, validator.c_str(), &actions, nullptr, const_cast<char* const*>(arguments), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
+    testing_support::StartedProgram child(validator, {pellix}, {.outputDescriptor = answer[1], .errorDiscarded = true});
     ::close(answer[1]);
-    ASSERT_EQ(spawned, 0);
+    ASSERT_TRUE(child.started());
 
-    int status = 0;
-    pid_t ended = 0;
-    for (int waited = 0; waited < 200 && ended == 0; ++waited) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ended = ::waitpid(child, &status, WNOHANG);
-    }
-    if (ended != child) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    ASSERT_EQ(ended, child) << "the validator ran on";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::optional<int> status = child.waitFor(std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value()) << "the validator ran on";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
 }
-
-// isql of the Firebird utilities attaches embedded and holds the file until its input ends, as
-// another program of the suite would; the answer to its first statement says it is in.
-class HeldByIsql {
-public:
-    HeldByIsql(const std::string& database, const std::string& output) {
-        m_isql = popen(("isql-fb -q '" + database + "' >'" + output + "' 2>&1").c_str(), "w");
-        if (m_isql == nullptr) {
-            return;
-        }
-        std::fputs("SELECT 'HELD' || 'BY ISQL' FROM RDB$DATABASE;\n", m_isql);
-        std::fflush(m_isql);
-        std::string said;
-        for (int attempt = 0; attempt < 200 && said.find("HELDBY ISQL") == std::string::npos; ++attempt) {
-            usleep(50000);
-            platform::readWholeFile(output, said);
-        }
-        m_held = said.find("HELDBY ISQL") != std::string::npos;
-    }
-    ~HeldByIsql() {
-        if (m_isql != nullptr) {
-            std::fputs("QUIT;\n", m_isql);
-            pclose(m_isql);
-        }
-    }
-    HeldByIsql(const HeldByIsql&) = delete;
-    HeldByIsql& operator=(const HeldByIsql&) = delete;
-
-    bool held() const { return m_held; }
-
-private:
-    FILE* m_isql = nullptr;
-    bool m_held = false;
-};
 
 // A validation that cannot run says nothing about the database: it is named with the reason, as
 // not checked, and neither called damaged nor made the run's failure.
@@ -400,8 +344,8 @@ TEST(NothingLostTest, ADatabaseTheValidationCannotReachIsNamedAsNotCheckedNotAsD
     run::SetVerdict verdict = run::SetVerdict::AllValid;
     {
         // Neither the embedded engine nor a server can open a file another process holds.
-        HeldByIsql holder(pellix, installation.layout().root + "isql.out");
-        ASSERT_TRUE(holder.held());
+        testing_support::HeldByIsql holder(pellix, installation.layout().root + "isql.out");
+        ASSERT_TRUE(holder.held()) << holder.said();
         verdict = run::control_Validation(backup);
     }
 

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
 #include "run/SiblingReplacement.h"
+#include "support/Programs.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestInstallation.h"
 
@@ -11,7 +12,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
@@ -44,18 +44,11 @@ std::vector<unsigned char> builtIn(const char* name) {
     return {bytes->begin(), bytes->end()};
 }
 
-// Standard output of a program run without arguments.
+// What a program run without arguments wrote.
 std::string outputOf(const std::string& program) {
-    std::string output;
-    std::FILE* pipe = ::popen(("'" + program + "' 2>&1").c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
-    }
-    return ::pclose(pipe) == 0 ? output : output + "<failed>";
+    const testing_support::ProgramResult result = testing_support::runProgram(program, {});
+    const std::string output = result.out + result.err;
+    return result.status == 0 ? output : output + "<failed>";
 }
 
 class SiblingReplacementTest : public ::testing::Test {

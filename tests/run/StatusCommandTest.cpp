@@ -219,16 +219,14 @@ TEST(StatusCommand, ListsJudgesAndPlansWithoutChangingAnything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::TempDir output;
         std::optional<testing_support::ChainInstallation> chain;
         std::optional<testing_support::TestInstallation> plain;
         const testing_support::TestInstallation& installation = laidOut(c.chainThrough, c.spec, chain, plain);
         c.change(installation);
         const auto before = filesUnder(installation.layout().root);
 
-        const CommandResult result = run_testing::runHeadlessCommand(installation.layout(), "status", output.path());
-        const CommandResult json =
-            run_testing::runHeadlessCommand(installation.layout(), "status --json", output.path());
+        const CommandResult result = run_testing::runHeadlessCommand(installation.layout(), {"status"});
+        const CommandResult json = run_testing::runHeadlessCommand(installation.layout(), {"status", "--json"});
 
         EXPECT_EQ(result.status, c.status) << result.out << result.err;
         EXPECT_EQ(json.status, c.status) << json.out << json.err;
@@ -253,7 +251,7 @@ TEST(StatusCommand, ATemporaryFolderWithoutRoomForItsCopiesIsNamedAndExitsWith2)
     const std::string missing = output.path() + "no-such-folder";
 
     const CommandResult result =
-        run_testing::runHeadlessCommand(installation.layout(), "status", output.path(), "TMPDIR=" + missing);
+        run_testing::runHeadlessCommand(installation.layout(), {"status"}, {{"TMPDIR", missing}});
 
     EXPECT_EQ(result.status, 2) << result.out << result.err;
     EXPECT_NE(result.err.find("set TMPDIR to a folder with room for it"), std::string::npos) << result.err;
@@ -270,8 +268,8 @@ TEST(StatusCommand, AnInstallationThatCannotBeReadExitsWith2) {
     ASSERT_TRUE(platform::createDirectories(layout.userConfig));
     platform::replaceFileContents(layout.machineConfig + "Vesk/registry.ini", "");
 
-    const CommandResult result = run_testing::runHeadlessCommand(layout, "status", folder.path());
-    const CommandResult json = run_testing::runHeadlessCommand(layout, "status --json", folder.path());
+    const CommandResult result = run_testing::runHeadlessCommand(layout, {"status"});
+    const CommandResult json = run_testing::runHeadlessCommand(layout, {"status", "--json"});
 
     EXPECT_EQ(result.status, 2) << result.out << result.err;
     EXPECT_NE(result.err.find("SOFTWARE\\Vesk\\Калвер\\8.00"), std::string::npos) << result.err;
@@ -290,9 +288,8 @@ TEST(StatusCommand, DuringARunItSaysARunIsUnderWayAndAdvisesNothing) {
                                   layout.dataRoot + "zuruzod-backup-20260101-000000/\n");
     platform::NamedLock running(platform::NamedLock::AtPath{layout.dataRoot + "zuruzod-upgrade.lock"});
     ASSERT_EQ(running.tryAcquire(), platform::NamedLock::Result::Acquired);
-    testing_support::TempDir output;
 
-    const CommandResult result = run_testing::runHeadlessCommand(layout, "status", output.path());
+    const CommandResult result = run_testing::runHeadlessCommand(layout, {"status"});
 
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     EXPECT_NE(result.out.find("is running: it holds " + layout.dataRoot + "zuruzod-upgrade.lock"), std::string::npos)
@@ -379,7 +376,6 @@ TEST(StatusCommand, StatusPredictsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::TempDir output;
         std::optional<testing_support::ChainInstallation> chain;
         std::optional<testing_support::TestInstallation> plain;
         const testing_support::TestInstallation& installation = laidOut(c.chainThrough, c.spec, chain, plain);
@@ -389,9 +385,8 @@ TEST(StatusCommand, StatusPredictsTheRun) {
             before[name] = run_testing::stampOf(installation.database(name));
         }
 
-        const CommandResult status =
-            run_testing::runHeadlessCommand(installation.layout(), "status --json", output.path());
-        const CommandResult run = run_testing::runHeadlessCommand(installation.layout(), "run", output.path());
+        const CommandResult status = run_testing::runHeadlessCommand(installation.layout(), {"status", "--json"});
+        const CommandResult run = run_testing::runHeadlessCommand(installation.layout(), {"run"});
 
         const bool possible = status.out.find("\"runPossible\":true") != std::string::npos;
         EXPECT_EQ(possible, c.runPossible) << status.out;

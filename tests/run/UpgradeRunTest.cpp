@@ -8,6 +8,7 @@
 #include "run/RestorePoint.h"
 #include "run/StandardPacks.h"
 #include "run/UpgradeRun.h"
+#include "support/Programs.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestInstallation.h"
 
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -369,11 +369,12 @@ TEST_F(UpgradeRunTest, AfterPack3TheSorvinFileAndTheTemporaryOrderFilesGo) {
 class UnremovableFiles {
 public:
     explicit UnremovableFiles(std::string folder) : m_folder(std::move(folder)) {
-        m_set = std::system(("chattr +i '" + m_folder + "' 2>/dev/null").c_str()) == 0;
+        m_set = testing_support::runProgram("chattr", {"+i", m_folder}).status == 0;
     }
     ~UnremovableFiles() {
         if (m_set) {
-            std::system(("chattr -i '" + m_folder + "'").c_str());
+            const testing_support::ProgramResult cleared = testing_support::runProgram("chattr", {"-i", m_folder});
+            EXPECT_EQ(cleared.status, 0) << cleared.err;
         }
     }
     UnremovableFiles(const UnremovableFiles&) = delete;

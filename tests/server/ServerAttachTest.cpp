@@ -11,17 +11,18 @@
 #include "environment/DatabasePassword.h"
 #include "environment/KvSetting.h"
 #include "platform/FileSystem.h"
+#include "run/HeadlessCommand.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -310,15 +311,14 @@ bool foundAnywhere(const std::string& text, const std::string& output, const std
 // with the statement times on, which show every statement's text.
 std::pair<int, std::string> serverAccountCommand(const tools::InstallationLayout& layout, const std::string& admin,
                                                  const std::string& password) {
-    const std::string output = layout.root + "server-account.txt";
-    const std::string command = "XDG_CONFIG_DIRS='" + layout.machineConfig + "' XDG_CONFIG_HOME='" + layout.userConfig +
-                                "' ZURUZOD_STATEMENT_TIMES=1 ISC_USER='" + admin + "' ISC_PASSWORD='" + password +
-                                "' '" UPGRADE_HEADLESS "' server-account >'" + output + "' 2>&1 </dev/null";
-    const int raw = std::system(command.c_str());
-    std::string text;
-    platform::readWholeFile(output, text);
-    std::filesystem::remove(output);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+    const testing_support::ProgramResult result =
+        testing_support::runProgram(UPGRADE_HEADLESS, {"server-account"},
+                                    {{"XDG_CONFIG_DIRS", layout.machineConfig},
+                                     {"XDG_CONFIG_HOME", layout.userConfig},
+                                     {"ZURUZOD_STATEMENT_TIMES", "1"},
+                                     {"ISC_USER", admin},
+                                     {"ISC_PASSWORD", password}});
+    return {result.status, result.out + result.err};
 }
 
 TEST_F(ServerAttachTest, ServerAccountGivesTheServerTheInstallationsUserWithoutShowingItsPassword) {
@@ -351,18 +351,10 @@ namespace {
 
 // upgrade-headless with a command on the installation; its exit status and everything it said.
 // The command runs for at most two minutes: a program that would wait for good fails the test instead.
-std::pair<int, std::string> headlessCommand(const tools::InstallationLayout& layout, const std::string& command,
-                                            const std::string& environment = "") {
-    const std::string output = layout.root + "headless.txt";
-    const std::string line =
-        environment + " timeout -s KILL 120 env XDG_CONFIG_DIRS=" + server_testing::quoted(layout.machineConfig) +
-        " XDG_CONFIG_HOME=" + server_testing::quoted(layout.userConfig) +
-        " XDG_RUNTIME_DIR=" + server_testing::quoted(layout.machineConfig) + " '" UPGRADE_HEADLESS "' " + command +
-        " >" + server_testing::quoted(output) + " 2>&1 </dev/null";
-    const int raw = std::system(line.c_str());
-    std::string text;
-    platform::readWholeFile(output, text);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+std::pair<int, std::string> headlessCommand(const tools::InstallationLayout& layout, const std::string& command) {
+    const run_testing::CommandResult result =
+        run_testing::runHeadlessCommand(layout, {command}, {}, std::chrono::minutes(2));
+    return {result.status, result.out + result.err};
 }
 
 } // namespace

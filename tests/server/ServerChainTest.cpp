@@ -6,6 +6,7 @@
 #include "engine/firebird/Connection.h"
 #include "environment/DatabasePassword.h"
 #include "platform/FileSystem.h"
+#include "run/HeadlessCommand.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,11 @@
 #include <grp.h>
 #include <pwd.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-using server_testing::quoted;
-
 constexpr int kNumberFirm = 12;
-
-// Runs a command, its standard output kept in `out`; returns its exit status.
-int runCommand(const std::string& command, const std::string& outFile, std::string& out) {
-    const int raw = std::system((command + " >" + quoted(outFile) + " 2>&1 </dev/null").c_str());
-    platform::readWholeFile(outFile, out);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 // A 7.12 set already copied into the version-8 folder, in a temporary folder of its own.
 class Set712 {
@@ -48,10 +39,9 @@ public:
 
     // The upgrade without a window, as an administrator starts it; its output in `out`.
     int upgrade(std::string& out) const {
-        const std::string command =
-            "XDG_CONFIG_DIRS=" + quoted(m_layout.machineConfig) + " XDG_CONFIG_HOME=" + quoted(m_layout.userConfig) +
-            " XDG_RUNTIME_DIR=" + quoted(m_layout.machineConfig) + " " + quoted(UPGRADE_HEADLESS);
-        return runCommand(command, m_dir.path() + "headless.out", out);
+        const run_testing::CommandResult result = run_testing::runHeadlessCommand(m_layout);
+        out = result.out + result.err;
+        return result.status;
     }
 
     // Every database of the set as db-dump prints it, times and generated GUIDs aside.
@@ -59,9 +49,12 @@ public:
         std::string all;
         for (const auto& name : tools::databaseNames(tools::Release::V8)) {
             std::string out = "absent\n";
-            if (platform::fileExists(database(name)) &&
-                runCommand(quoted(DB_DUMP) + " " + quoted(database(name)), m_dir.path() + "dump.out", out) != 0) {
-                ADD_FAILURE() << name << ": " << out;
+            if (platform::fileExists(database(name))) {
+                const testing_support::ProgramResult dump = testing_support::runProgram(DB_DUMP, {database(name)});
+                out = dump.out + dump.err;
+                if (dump.status != 0) {
+                    ADD_FAILURE() << name << ": " << out;
+                }
             }
             all += "== " + name + "\n" + out;
         }

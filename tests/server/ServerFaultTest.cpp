@@ -11,17 +11,17 @@
 #include "engine/firebird/Transaction.h"
 #include "environment/DatabasePassword.h"
 #include "platform/FileSystem.h"
+#include "run/HeadlessCommand.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <sstream>
 #include <string>
@@ -30,8 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-using server_testing::quoted;
 
 constexpr int kNumberFirm = 12;
 
@@ -80,37 +78,32 @@ TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
     }
     const std::string user = environment::databaseUser(kNumberFirm);
     const std::string out = dir.path() + "headless.out";
-    const std::string headless = "XDG_CONFIG_DIRS=" + quoted(layout.machineConfig) +
-                                 " XDG_CONFIG_HOME=" + quoted(layout.userConfig) +
-                                 " XDG_RUNTIME_DIR=" + quoted(layout.machineConfig) + " " + quoted(UPGRADE_HEADLESS);
 
     engine::fb::Connection admin;
     admin.attach("localhost:" + serverOrders, {"user_name=SYSDBA", "password=" + password});
     server_testing::executeOn(admin, "CREATE OR ALTER USER \"" + user + "\" PASSWORD '" +
                                          environment::databasePassword(kNumberFirm) + "' USING PLUGIN Srp");
-    std::atomic<int> status{-1};
-    std::thread run([&] {
-        const int raw = std::system((headless + " >" + quoted(out) + " 2>&1 </dev/null").c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
-    });
+    testing_support::StartedProgram run(UPGRADE_HEADLESS, {},
+                                        {.variables = run_testing::installationVariables(layout), .outputFile = out});
+    ASSERT_TRUE(run.started());
     // Once the backup is taken and a pack has begun, the first attachment of the run to the
     // server Orders database is ended.
     bool ended = false;
-    while (status == -1 && !ended) {
+    while (!ended && !run.waitFor(std::chrono::milliseconds(20))) {
         std::string said;
         platform::readWholeFile(out, said);
         if (said.find("Начало установки Service Pack") != std::string::npos) {
             ended = endAttachmentsOf(admin, user);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    run.join();
+    const std::optional<int> raw = run.waitFor(std::chrono::minutes(5));
     admin.close();
     std::string said;
     platform::readWholeFile(out, said);
     ASSERT_TRUE(ended) << said;
+    ASSERT_TRUE(raw.has_value()) << said;
 
-    EXPECT_EQ(status, 1) << said;
+    EXPECT_EQ(WIFEXITED(*raw) ? WEXITSTATUS(*raw) : -2, 1) << said;
     EXPECT_NE(said.find("upgrade-headless --restore"), std::string::npos) << said;
     std::string events;
     for (const auto& entry : std::filesystem::directory_iterator(layout.infoDir)) {
@@ -122,8 +115,8 @@ TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
 
     std::string marker;
     ASSERT_TRUE(platform::readWholeFile(layout.dataRoot + "zuruzod-upgrade-run.txt", marker));
-    const int restored = std::system((headless + " --restore >" + quoted(out) + " 2>&1 </dev/null").c_str());
-    EXPECT_EQ(WIFEXITED(restored) ? WEXITSTATUS(restored) : -2, 4);
+    const run_testing::CommandResult restored = run_testing::runHeadlessCommand(layout, {"--restore"});
+    EXPECT_EQ(restored.status, 4) << restored.out << restored.err;
     std::istringstream lines(marker);
     std::string line;
     std::getline(lines, line);
