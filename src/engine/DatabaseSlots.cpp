@@ -95,6 +95,16 @@ bool slotPresent(Slot slot) {
     return slotCondition(slot, slotPath(slot));
 }
 
+std::vector<std::string> databasesOfTheSet() {
+    std::vector<std::string> paths;
+    for (const Slot slot : kJournalOrder) {
+        if (const std::string path = slotPath(slot); slotPresent(slot) && platform::fileExists(path)) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
 bool slotCondition(Slot slot, const std::string& path) {
     switch (slotInfo(slot).condition) {
     case SlotCondition::Always:

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,8 @@ std::string slotPath712(Slot slot);
 bool slotPresent(Slot slot);
 // The same for the slot's database at `path`.
 bool slotCondition(Slot slot, const std::string& path);
+// The paths of the set's databases that are there, in the journal's order.
+std::vector<std::string> databasesOfTheSet();
 
 // A stamp's version counted by its hundreds when above 100 (800, 712).
 int majorVersion(int Version);

@@ -45,17 +45,6 @@ std::string fileNameOf(const std::string& path) {
     return platform::textOf(platform::pathOf(path).filename());
 }
 
-std::vector<std::string> databasesOfTheSet() {
-    std::vector<std::string> paths;
-    for (const engine::Slot slot : engine::kJournalOrder) {
-        const std::string path = engine::slotPath(slot);
-        if (engine::slotPresent(slot) && platform::fileExists(path)) {
-            paths.push_back(path);
-        }
-    }
-    return paths;
-}
-
 // A backup that stopped half-way is of no use, and a retry would add another beside it on a disk
 // that may be full: its folder goes (nothing was changed yet).
 void failBackup(const std::string& reason, const std::string& partialFolder = {}) {
@@ -131,7 +120,7 @@ std::string whyNotRestorable(const RestorePoint& point) {
 } // namespace
 
 BackupSpace backupSpace() {
-    return spaceFor(databasesOfTheSet(), kvSetting.KVDir.Vesk);
+    return spaceFor(engine::databasesOfTheSet(), kvSetting.KVDir.Vesk);
 }
 
 std::string markerPath() {
@@ -168,7 +157,7 @@ void removeMarker() {
 std::optional<RestorePoint> makeRestorePoint() {
     RestorePoint point;
     point.folder = backupFolderName();
-    const std::vector<std::string> databases = databasesOfTheSet();
+    const std::vector<std::string> databases = engine::databasesOfTheSet();
     if (!enoughSpace(databases, point.folder)) {
         return std::nullopt;
     }

@@ -72,22 +72,11 @@ std::string verdictText(Outcome outcome) {
     return "не удалось проверить";
 }
 
-std::vector<std::string> databasesOfSet() {
-    std::vector<std::string> paths;
-    for (const engine::Slot slot : engine::kJournalOrder) {
-        const std::string path = engine::slotPath(slot);
-        if (engine::slotPresent(slot) && platform::fileExists(path)) {
-            paths.push_back(path);
-        }
-    }
-    return paths;
-}
-
 } // namespace
 
 std::vector<engine::Validation> validateSet() {
     std::vector<engine::Validation> validations;
-    for (const auto& path : databasesOfSet()) {
+    for (const auto& path : engine::databasesOfTheSet()) {
         validations.push_back(engine::validateDatabase(path));
     }
     return validations;
@@ -98,7 +87,7 @@ SetVerdict control_Validation(const std::optional<RestorePoint>& backup) {
     SetVerdict verdict = SetVerdict::AllValid;
     // Each database is named as soon as its check ends: one that hangs may take minutes, and the
     // run log shows meanwhile which ones are done, each at its own time.
-    for (const auto& path : databasesOfSet()) {
+    for (const auto& path : engine::databasesOfTheSet()) {
         const engine::Validation validation = engine::validateDatabase(path);
         environment::ZapisMemo3("Проверка базы данных " + validation.database + ": " + verdictText(validation.outcome));
         switch (validation.outcome) {

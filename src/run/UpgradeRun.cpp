@@ -51,17 +51,6 @@ std::string unreadableStamp(engine::Session& session) {
     return {};
 }
 
-// The databases of the set that are there.
-std::vector<std::string> setPaths() {
-    std::vector<std::string> paths;
-    for (const engine::Slot slot : engine::kJournalOrder) {
-        if (const std::string path = engine::slotPath(slot); engine::slotPresent(slot) && platform::fileExists(path)) {
-            paths.push_back(path);
-        }
-    }
-    return paths;
-}
-
 // The run has installed its packs only when every database of the set that the packs visit stands
 // at the last one's stamp or past it. One that none of them brought there (a stamp no pack took, a
 // database a pack's table leaves out) is named with its stamp; empty when there is none.
@@ -170,7 +159,7 @@ RunOutcome UpgradeRun::installPacks(int MinVersion) {
     }
     // Only while the packs run: the backup before them and the validation after them open the
     // files in processes of their own.
-    engine::HeldDatabases held(setPaths());
+    engine::HeldDatabases held(engine::databasesOfTheSet());
     if (MinVersion == 7) {
         const RunOutcome converted = convert712();
         if (converted != RunOutcome::Installed) {
