@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -32,20 +34,30 @@ Validation validateInThisProcess(const std::string& path, const std::vector<std:
 
 // Whether a database answers an attachment in time, tried in the validator program beside this one:
 // Firebird waits for good on attaching some damaged files (a first pointer page overwritten), and
-// nothing in this process could end that wait. The limit is 20 s; ZURUZOD_ANSWER_SECONDS in the
-// environment sets it instead. While the validator tries, whileWaiting is called a few times a
-// second (a window keeps its events going); when it answers true the try is given up.
+// nothing in this process could end that wait. The limit is answerLimit(). While the validator
+// tries, whileWaiting is called a few times a second (a window keeps its events going); when it
+// answers true the try is given up.
 enum class Answer {
     Answers, // it opened, or refused at once: either way nothing waits on it
     Silent,  // the attachment was still waiting at the limit
     Unknown, // not tried to the end: the validator would not start, or the try was given up
 };
 Answer databaseAnswers(const std::string& path, const std::function<bool()>& whileWaiting = {});
+// The same for several databases, an answer for each in their order: they are tried one after
+// another in one validator, whose engine then starts once; one that stays silent ends it, and the
+// rest are tried in another.
+std::vector<Answer> databasesAnswer(const std::vector<std::string>& paths,
+                                    const std::function<bool()>& whileWaiting = {});
+// How long one database may keep an attachment waiting: 20 s, or ZURUZOD_ANSWER_SECONDS.
+std::chrono::seconds answerLimit();
 // Why a database that did not answer is left alone, in words for the user.
 std::string silenceText();
 // The validator's side: attaches the database and reads its stamp, whatever Firebird then says; it
 // returns when Firebird has answered.
 void answerInThisProcess(const std::string& path, const std::vector<std::string>& loginLines);
+// The validator's lines for a database that answered and for one still waiting at the limit.
+inline constexpr std::string_view kAnsweredLine = "answers";
+inline constexpr std::string_view kSilentLine = "silent";
 
 // The validator's answer on its output, and back: the outcome's word, then a finding a line.
 std::string validationAsText(const Validation& validation);

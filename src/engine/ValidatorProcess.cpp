@@ -131,10 +131,6 @@ Validation validationFromText(const std::string& path, const std::string& answer
     return validation;
 }
 
-namespace {
-
-constexpr std::string_view kAnswered = "answers";
-
 std::chrono::seconds answerLimit() {
     if (const char* text = std::getenv(platform::switches::kAnswerSeconds)) {
         unsigned seconds = 0;
@@ -146,19 +142,69 @@ std::chrono::seconds answerLimit() {
     return std::chrono::seconds(20);
 }
 
+namespace {
+
+// The validator's lines, one for each database it got to, in their order.
+std::vector<std::string> answerLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : output) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 Answer databaseAnswers(const std::string& path, const std::function<bool()>& whileWaiting) {
+    return databasesAnswer({path}, whileWaiting).front();
+}
+
+std::vector<Answer> databasesAnswer(const std::vector<std::string>& paths, const std::function<bool()>& whileWaiting) {
     std::string loginLines;
     for (const auto& line : installationLoginLines()) {
         loginLines += line + "\n";
     }
-    const platform::ChildEnding ending =
-        platform::runChild(validatorPath(), {"--answer", path}, loginLines, answerLimit(), whileWaiting);
-    if (std::string_view(ending.output).starts_with(kAnswered)) {
-        return Answer::Answers;
+    std::vector<Answer> answers(paths.size(), Answer::Unknown);
+    size_t next = 0;
+    while (next < paths.size()) {
+        std::vector<std::string> arguments{"--answer"};
+        arguments.insert(arguments.end(), paths.begin() + static_cast<std::ptrdiff_t>(next), paths.end());
+        // The validator ends a silent wait itself at the limit; this one only ends a validator that
+        // failed to.
+        const auto count = static_cast<int>(paths.size() - next);
+        const std::chrono::seconds limit = answerLimit() * count + std::chrono::seconds(10);
+        const platform::ChildEnding ending =
+            platform::runChild(validatorPath(), arguments, loginLines, limit, whileWaiting);
+        size_t at = next;
+        for (const auto& line : answerLines(ending.output)) {
+            if (at == paths.size() || (line != kAnsweredLine && line != kSilentLine)) {
+                break;
+            }
+            answers[at++] = line == kAnsweredLine ? Answer::Answers : Answer::Silent;
+        }
+        if (at == paths.size()) {
+            break;
+        }
+        if (at > next && answers[at - 1] == Answer::Silent) {
+            next = at;
+            continue;
+        }
+        using Kind = platform::ChildEnding::Kind;
+        if (ending.kind == Kind::TimedOut) {
+            answers[at] = Answer::Silent;
+        } else if (ending.kind == Kind::GivenUp || ending.kind == Kind::NotStarted) {
+            break;
+        }
+        // A validator that broke off on one database leaves it unknown; the rest are still tried.
+        next = at + 1;
     }
-    return ending.kind == platform::ChildEnding::Kind::TimedOut ? Answer::Silent : Answer::Unknown;
+    return answers;
 }
 
 std::string silenceText() {

@@ -104,10 +104,16 @@ std::string whyNotRestorable(const RestorePoint& point) {
             return "копия " + copy + " не читается: " + problem;
         }
     }
-    for (const auto& [database, copy] : point.files) {
+    std::vector<std::string> databases;
+    for (const auto& file : point.files) {
+        databases.push_back(file.first);
+    }
+    const std::vector<engine::Answer> answers = engine::databasesAnswer(databases);
+    for (size_t i = 0; i < databases.size(); ++i) {
+        const std::string& database = databases[i];
         // One on which Firebird would wait for good is what the restore is for, and nothing can have
         // it open: it is not asked, since this process would wait on it too.
-        if (engine::databaseAnswers(database) == engine::Answer::Silent) {
+        if (answers[i] == engine::Answer::Silent) {
             continue;
         }
         if (const std::string holders = engine::databaseHolders(database); !holders.empty()) {

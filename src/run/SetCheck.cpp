@@ -43,28 +43,30 @@ bool control_SetOpens() {
 
 std::vector<std::string> silentDatabases() {
     std::vector<std::string> paths;
+    const auto add = [&paths](const std::string& path) {
+        if (!path.empty() && platform::fileExists(path) && std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            paths.push_back(path);
+        }
+    };
     for (const engine::Slot slot : engine::kJournalOrder) {
         if (engine::slotPresent(slot)) {
-            paths.push_back(engine::slotPath(slot));
+            add(engine::slotPath(slot));
         }
         if (environment::Files712.file7) {
-            paths.push_back(engine::slotPath712(slot));
+            add(engine::slotPath712(slot));
         }
     }
+    // The window keeps its events going meanwhile.
+    const auto keepGoing = [] {
+        platform::ui().processEvents();
+        return false;
+    };
+    const std::vector<engine::Answer> answers = engine::databasesAnswer(paths, keepGoing);
     std::vector<std::string> silent;
-    for (const auto& path : paths) {
-        if (path.empty() || !platform::fileExists(path) ||
-            std::find(silent.begin(), silent.end(), path) != silent.end()) {
-            continue;
-        }
-        // The window keeps its events going meanwhile.
-        const auto keepGoing = [] {
-            platform::ui().processEvents();
-            return false;
-        };
-        if (engine::databaseAnswers(path, keepGoing) == engine::Answer::Silent) {
-            environment::fw_Write_Register(environment::kDatabaseSilentEvent, path + ": " + engine::silenceText());
-            silent.push_back(path);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (answers[i] == engine::Answer::Silent) {
+            environment::fw_Write_Register(environment::kDatabaseSilentEvent, paths[i] + ": " + engine::silenceText());
+            silent.push_back(paths[i]);
         }
     }
     return silent;
