@@ -11,9 +11,9 @@ namespace {
 // Runs the statements in one transaction and commits; a failure is rolled back and logged.
 bool committed(engine::TDM1& dm, const std::vector<std::vector<std::string>>& statements) {
     engine::WriteScope scope(dm, dm.IBTrWrite);
-    scope.sending(statements.back().front());
     try {
         for (const auto& lines : statements) {
+            scope.sending(engine::fb::joinLines(lines));
             engine::fb::Statement(dm.IBTrWrite, lines).execute();
         }
         scope.finish();

@@ -222,6 +222,11 @@ std::vector<PreRunCheck> databaseChecks(const InstallationStatus& status, bool c
         }
         if (!database.look.opens) {
             unopened += (unopened.empty() ? "" : "; ") + database.path + ": " + database.look.problem;
+        } else if (!converts712 && !database.look.heldElsewhere && !platform::canReadAndWrite(database.path)) {
+            // Read from a private copy it opens; the run, which writes the file itself with no server in
+            // between, refuses it as the check before its first change does.
+            unopened += (unopened.empty() ? "" : "; ") + database.path + ": " +
+                        engine::fb::describeKind(engine::fb::FailureKind::NoPermission);
         }
         if (database.look.heldElsewhere) {
             held += (held.empty() ? "" : ", ") + database.path;

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -328,7 +329,41 @@ struct PredictionCase {
     int chainThrough; // above 0: an installation through the packs up to 8.00.0N instead of one laid out from `spec`
     std::function<void(const testing_support::TestInstallation&)> change;
     bool runPossible;
+    // Takes back what `change` did that would keep the temporary folder from going.
+    std::function<void(const testing_support::TestInstallation&)> undo = {};
 };
+
+// Runs its function when it goes, on every way out of a case.
+class AtEnd {
+public:
+    explicit AtEnd(std::function<void()> then) : m_then(std::move(then)) {}
+    ~AtEnd() { m_then(); }
+    AtEnd(const AtEnd&) = delete;
+    AtEnd& operator=(const AtEnd&) = delete;
+
+private:
+    std::function<void()> m_then;
+};
+
+// Base may not be written: read-only to a user, immutable to root, whom no mode binds.
+void baseUnwritable(const testing_support::TestInstallation& installation) {
+    const std::string base = installation.database("Base");
+    if (::geteuid() == 0) {
+        const testing_support::ProgramResult set = testing_support::runProgram("chattr", {"+i", base});
+        ASSERT_EQ(set.status, 0) << set.err;
+    } else {
+        std::filesystem::permissions(base, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    ASSERT_FALSE(platform::canReadAndWrite(base));
+}
+
+void baseWritable(const testing_support::TestInstallation& installation) {
+    const std::string base = installation.database("Base");
+    if (::geteuid() == 0) {
+        testing_support::runProgram("chattr", {"-i", base});
+    }
+    std::filesystem::permissions(base, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
 
 // A database put back on its own from a backup of an earlier release: Orders as the packs up to
 // 8.00.02 left it.
@@ -373,12 +408,19 @@ TEST(StatusCommand, StatusPredictsTheRun) {
          false},
         {"one database put back from before the conversion",
          run_testing::stampedSpec({800, 0, 3}, {{"Base", {712, 12, 4}}}), 0, nothing, false},
+        {"one database that may not be written", run_testing::stampedSpec({8, 0, 5}), 0, baseUnwritable, false,
+         baseWritable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<testing_support::ChainInstallation> chain;
         std::optional<testing_support::TestInstallation> plain;
         const testing_support::TestInstallation& installation = laidOut(c.chainThrough, c.spec, chain, plain);
+        const AtEnd undone([&] {
+            if (c.undo) {
+                c.undo(installation);
+            }
+        });
         c.change(installation);
         std::map<std::string, std::tuple<int, int, int>> before;
         for (const auto& name : tools::databaseNames(tools::Release::V8)) {

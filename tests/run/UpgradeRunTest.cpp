@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -62,6 +63,9 @@ protected:
             const int weight = pack.weight;
             pack.wrapper = [this, n, weight, failing](engine::Session&) {
                 ran.push_back(n);
+                if (duringPack) {
+                    duringPack(n);
+                }
                 const bool fails = failing.count(n) > 0;
                 const int counted = fails ? weight / 2 : weight;
                 platform::ui().overallGaugeAdd(counted);
@@ -98,6 +102,8 @@ protected:
     engine::Session session;
     std::vector<int> ran;
     std::map<int, std::string> leftOut;
+    // Looks at the set while pack N runs, before it changes anything.
+    std::function<void(int)> duringPack;
     std::vector<int> pauses;
     int pictures = 0;
     std::vector<std::string> labelsAtPicture;
@@ -455,6 +461,34 @@ TEST_F(UpgradeRunTest, ADatabaseNoPackBroughtToTheLastStampFailsTheRun) {
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Установка не завершена: не все базы данных обновлены до "
                                                      "версии 8.0.7"}));
     EXPECT_EQ(ui.overallGauge, 0);
+}
+
+// While its packs run, the run keeps every database of the set open, so that no other program comes in
+// between the packs' short attachments; the Sorvin database it lets go before it removes the file, which
+// an open file would keep in place on Windows. Here a second name of the file tells whether it is
+// still open after its first name has gone.
+TEST_F(UpgradeRunTest, HoldsTheSetWhileThePacksRunAndLetsSorvinGoBeforeItIsRemoved) {
+    build(run_testing::stampedSpec({8, 0, 2}));
+    const std::string sorvin = engine::slotPath(engine::Slot::Sorvin);
+    const std::string sorvinLink = installation->layout().root + "Sorvin-second-name.fdb";
+    std::filesystem::create_hard_link(platform::pathOf(sorvin), platform::pathOf(sorvinLink));
+    const std::string base = installation->database("Base");
+    std::map<int, std::pair<bool, bool>> held;
+    duringPack = [&](int n) {
+        held[n] = {platform::heldByAnotherProcess(base), platform::heldByAnotherProcess(sorvinLink)};
+    };
+    ASSERT_FALSE(platform::heldByAnotherProcess(base));
+
+    run::UpgradeRun upgrade(session, fakePacks(), hooks());
+    ASSERT_EQ(upgrade.installPacks(8), RunOutcome::Installed);
+
+    EXPECT_EQ(ran, (std::vector<int>{3, 4, 5, 6, 7}));
+    EXPECT_FALSE(platform::fileExists(sorvin));
+    const std::map<int, std::pair<bool, bool>> expected = {
+        {3, {true, true}}, {4, {true, false}}, {5, {true, false}}, {6, {true, false}}, {7, {true, false}}};
+    EXPECT_EQ(held, expected) << "Base, Sorvin held while each pack ran";
+    EXPECT_FALSE(platform::heldByAnotherProcess(base)) << "let go when the packs are done";
+    EXPECT_FALSE(platform::heldByAnotherProcess(sorvinLink));
 }
 
 TEST_F(UpgradeRunTest, WithoutASorvinFileNothingIsRemoved) {
