@@ -66,13 +66,13 @@ bool readRows(TDM1& dm, fb::Transaction& transaction, const std::vector<std::str
 }
 
 bool writeRows(TDM1& dm, const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
-               OnFailure onFailure, Runs runs) {
+               OnFailure onFailure) {
     WriteScope scope(dm, dm.IBTrWrite, onFailure);
     scope.sending(fb::joinLines(lines));
     try {
         {
             fb::Statement statement(dm.IBTrWrite, lines);
-            if (speedUps() && runs == Runs::Gathered && dm.IBTrWrite.connection().remote()) {
+            if (speedUps() && dm.IBTrWrite.connection().remote()) {
                 statement.gatherRuns(kRunsPerTrip);
             }
             body(statement);
@@ -154,7 +154,7 @@ std::string temporaryIndexName(const std::string& table, const std::string& colu
 
 bool writeRowsFilteredBy(TDM1& dm, const std::string& table, const std::string& column,
                          const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
-                         OnFailure onFailure, Runs runs) {
+                         OnFailure onFailure) {
     const std::string index = temporaryIndexName(table, column);
     const std::optional<bool> named = dm.indexPresent(index);
     if (!named) {
@@ -176,7 +176,7 @@ bool writeRowsFilteredBy(TDM1& dm, const std::string& table, const std::string& 
         }
         indexed = created == Written::Done;
     }
-    const bool written = writeRows(dm, lines, body, onFailure, runs);
+    const bool written = writeRows(dm, lines, body, onFailure);
     // An index left behind would stay in the database: the write counts as failed until it goes.
     if (indexed && dm.writeStatement({"DROP INDEX " + index}) != Written::Done) {
         return false;

@@ -34,10 +34,8 @@ bool readRows(TDM1& dm, fb::Transaction& transaction, const std::vector<std::str
 // parameter sets to a round trip (fb::Statement::gatherRuns), with the same rows. On a failure
 // the transaction is committed or rolled back as `onFailure` says, the inner
 // gauge is hidden, the failure goes to the event log, and the answer is false.
-// A statement that carries a whole list in each run travels alone (`Runs::EachAlone`).
-enum class Runs { Gathered, EachAlone };
 bool writeRows(TDM1& dm, const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
-               OnFailure onFailure = OnFailure::RollBack, Runs runs = Runs::Gathered);
+               OnFailure onFailure = OnFailure::RollBack);
 
 // What a counted read did: the step of its row count (0 when the count failed, and then
 // nothing is read) and whether the rows were read.
@@ -121,7 +119,7 @@ bool speedUps();
 // a run after it does the write again and drops the index.
 bool writeRowsFilteredBy(TDM1& dm, const std::string& table, const std::string& column,
                          const std::vector<std::string>& lines, const std::function<void(fb::Statement&)>& body,
-                         OnFailure onFailure = OnFailure::RollBack, Runs runs = Runs::Gathered);
+                         OnFailure onFailure = OnFailure::RollBack);
 
 // The name of the temporary index on a column: "TMP_" + table + "_" + column,
 // or "TMP_" and a digest of both when that is longer than a name may be.

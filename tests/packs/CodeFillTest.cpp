@@ -1,5 +1,5 @@
-// A code fill gives the same rows whether it runs one UPDATE per entry or goes through the table in
-// passes of many entries.
+// A code fill gives the same rows with the speed-ups (its temporary index) as with the statements
+// as written.
 #include "engine/EngineFixture.h"
 
 #include "packs/CodeFill.h"
@@ -38,10 +38,9 @@ protected:
 };
 
 // A name twice (also once with blanks at its end, which the database does not count) takes the
-// later code, even when the two fall in different passes; an entry without a name, or with one too
-// long for the column, codes nothing; a row whose name no entry has keeps its code; a long list
-// needs several passes, the last one shorter than the others.
-TEST_F(CodeFillTest, OnePassGivesTheRowsOfOneUpdatePerEntry) {
+// later code, however far apart the two stand in the list; an entry without a name, or with one too
+// long for the column, codes nothing; a row whose name no entry has keeps its code.
+TEST_F(CodeFillTest, TheSpeedUpsGiveTheRowsOfTheStatementsAsWritten) {
     std::vector<packs::CodeEntry> list = {{1, "Рама"}, {2, "Створка"}, {3, std::nullopt}, {4, "Рама  "}};
     for (int i = 1; i <= 450; ++i) {
         list.push_back({1000 + i, "Имя " + std::to_string(i)});
@@ -73,8 +72,8 @@ TEST_F(CodeFillTest, OnePassGivesTheRowsOfOneUpdatePerEntry) {
     EXPECT_EQ(read("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'TMP_'"), "0");
 }
 
-// A pass that fails leaves the table as it was and counts nothing.
-TEST_F(CodeFillTest, AFailedPassLeavesEveryRowAsItWas) {
+// A fill that fails half-way leaves the table as it was and counts nothing.
+TEST_F(CodeFillTest, AFailedFillLeavesEveryRowAsItWas) {
     std::vector<packs::CodeEntry> list = {{1, "Рама"}, {2, "Створка"}, {std::int64_t{1} << 40, "Импост"}};
     EXPECT_FALSE(fill("Filled", list));
     EXPECT_EQ(read("SELECT LIST(DISTINCT Code) FROM Filled"), "99");
