@@ -4,7 +4,8 @@
 # 8.00.00 to 8.00.07 by upgrade-headless. Prints one table: each pack's and each database
 # part's time, the whole run, the rows of the upgraded set and the rows per second, the peak
 # resident size, and the growth from one scale to the next; draws the packs' times as a bar
-# chart into bench/results/chain.png (the table beside it as chain.txt).
+# chart into bench/results/chain.png (the table beside it as chain.txt); then, for each scale, the ten
+# statements that took longest in all, each with the pack and database part it ran in.
 #
 # Usage: bench/chain.sh [--server] [--window] [--from-8] [SCALE...]   (default 0.1 0.3; add 1 for a full-size set)
 #   --server  the set is laid out at 8.0.0 (no conversion) and its OrdersServer database is held by
@@ -103,6 +104,7 @@ hold_on_server() {
 }
 
 failed=0
+: >"$work/statements"
 for scale in "${scales[@]}"; do
     folder=$(installation "$scale")
     eval "$(cat "$folder.env")"
@@ -113,11 +115,11 @@ for scale in "${scales[@]}"; do
     status=0
     if [ "$mode" = window ]; then
         cp "$bin/wizard-tour" "$folder/Program/"
-        (cd "$folder/Program" && ZURUZOD_PART_TIMES=1 /usr/bin/time -f 'run %e s %M kB' \
+        (cd "$folder/Program" && ZURUZOD_PART_TIMES=1 ZURUZOD_STATEMENT_TIMES=1 /usr/bin/time -f 'run %e s %M kB' \
             xvfb-run -a -s "-screen 0 1280x1024x24" ./wizard-tour "$work/pictures-$scale" \
             >"$work/run-$scale.out" 2>"$work/run-$scale.err") || status=$?
     else
-        (ZURUZOD_PART_TIMES=1 /usr/bin/time -f 'run %e s %M kB' "$bin/upgrade-headless" \
+        (ZURUZOD_PART_TIMES=1 ZURUZOD_STATEMENT_TIMES=1 /usr/bin/time -f 'run %e s %M kB' "$bin/upgrade-headless" \
             >"$work/run-$scale.out" 2>"$work/run-$scale.err") || status=$?
     fi
     if [ "$status" != 0 ]; then
@@ -147,7 +149,15 @@ for scale in "${scales[@]}"; do
         printf '%s\trows per second\t%.0f\n' "$scale" "$(echo "$rows / $whole" | bc -l)"
         printf '%s\tpeak resident MB\t%.0f\n' "$scale" "$(echo "$peak / 1024" | bc -l)"
     } >>"$work/times"
-    grep -vE '^(pack |run )' "$err" | sed "s/^/  scale $scale: /" | tail -5 >&2 || true
+    grep -vE '^(pack |run |statement )' "$err" | sed "s/^/  scale $scale: /" | tail -5 >&2 || true
+    # A statement tells its times when it goes, before its part's time is told.
+    awk -v s="$scale" '
+        /^statement / { held[++n] = $0; next }
+        /^pack [^ ]+ [^ ]+:/ && !/ total:/ {
+            part = $2 " " $3; sub(/:$/, "", part)
+            for (i = 1; i <= n; i++) print s "\t" part "\t" held[i]
+            n = 0
+        }' "$err" >>"$work/statements"
 done
 
 # One row per pack part, one column per scale, then the growth between neighbours.
@@ -178,6 +188,17 @@ awk -F'\t' -v list="${scales[*]}" '
             printf "\n"
         }
     }' "$work/times" | tee "$results/chain.txt"
+
+for scale in "${scales[@]}"; do
+    echo "S=$scale: the ten statements that took longest"
+    awk -F'\t' -v s="$scale" '$1 == s {
+            line = $3; sub(/^statement /, "", line)
+            seconds = line; sub(/ s,.*/, "", seconds)
+            split(line, parts, ": "); sql = substr(line, length(parts[1]) + 3)
+            runs = line; sub(/^[^,]*, [^,]*, /, "", runs); sub(/ runs,.*/, "", runs)
+            printf "%10.2f s %8d runs  %-22s %s\n", seconds, runs, $2, substr(sql, 1, 110)
+        }' "$work/statements" | sort -rn | head -10
+done | tee "$results/chain-statements.txt"
 
 # The chart: each pack's total and the whole run, one bar per scale.
 awk -F'\t' '$2 ~ /total$/ || $2 == "whole run" || $2 == "conversion and the rest" {

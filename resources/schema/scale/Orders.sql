@@ -213,6 +213,7 @@ EXECUTE BLOCK AS
   DECLARE nom INTEGER;
   DECLARE p INTEGER;
   DECLARE m INTEGER;
+  DECLARE e INTEGER;
   DECLARE x BIGINT = 8009;
   DECLARE karta VARCHAR(60) CHARACTER SET WIN1251;
   DECLARE FUNCTION pointerName(x BIGINT, n INTEGER) RETURNS VARCHAR(60) CHARACTER SET WIN1251 AS
@@ -236,12 +237,19 @@ BEGIN
       m = 1 + MOD(x / 4096, nMaterials);
       karta = pointerName(x, nPointers);
       INSERT INTO C_MATERIAL (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 1, :m, :karta, 4, 1400, 434.70);
+      INSERT INTO C_MATERIAL (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 2, :m, pointerName(:x / 59, :nPointers), 2, 1300, 133);
       INSERT INTO DM_MATERIAL (NOM, NumberProduct, KodMaterial, Karta, Kolvo, Cost) VALUES (:nom, :p, :m, pointerName(:x / 7, :nPointers), 1, 120);
       INSERT INTO K_CAPITAL (NOM, NumberProduct, NumberElement, KodMaterial, Karta, D, Kolvo, LengthMat, Ugol1, Ugol2) VALUES (:nom, :p, 1, :m, pointerName(:x / 11, :nPointers), 40 + MOD(:x, 40), 4, 1400, 45, 45);
       INSERT INTO K_MATERIALI (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, Cost) VALUES (:nom, :p, 2, :m, pointerName(:x / 13, :nPointers), 1, 133);
       INSERT INTO K_MATERIALR (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Ugol1, Ugol2) VALUES (:nom, :p, 1, :m, pointerName(:x / 17, :nPointers), 4, 1300, 90, 90);
-      INSERT INTO K_MATERIALS (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, WidthMat, HeightMat, Ugol1, Ugol2, Side, Cost, Weight, Formula, Note, bCut)
-      VALUES (:nom, :p, 2, :m, pointerName(:x / 19, :nPointers), 1, 0, 560, 1260, 0, 0, 0, 1270, 14.1, NULL, NULL, 'F');
+      -- A glazing list of four rows a product, as busy dealers' orders have.
+      e = 1;
+      WHILE (e <= 4) DO
+      BEGIN
+        INSERT INTO K_MATERIALS (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, WidthMat, HeightMat, Ugol1, Ugol2, Side, Cost, Weight, Formula, Note, bCut)
+        VALUES (:nom, :p, :e + 1, :m, pointerName(:x / (19 * :e), :nPointers), 1, 0, 560, 1260, 0, 0, 0, 1270, 14.1, NULL, NULL, 'F');
+        e = e + 1;
+      END
       INSERT INTO P_KARTA (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, WidthMat, HeightMat, Ugol1, Ugol2, Side, Cost)
       VALUES (:nom, :p, 1, :m, pointerName(:x / 23, :nPointers), 4, 1400, 60, 70, 45, 45, 0, 434.70);
       INSERT INTO P_MATERIALF (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 2, :m, pointerName(:x / 29, :nPointers), 2, 0, 420);
@@ -266,8 +274,11 @@ BEGIN
       INSERT INTO DE_KARTA (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Ugol1, Ugol2, Side) VALUES (:nom, :p, 2, :m, pointerName(:x / 7, :nPointers), 2, 1340, 45, 45, 2);
       INSERT INTO DE_MATERIAL (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 1, :m, pointerName(:x / 11, :nPointers), 4, 1340, 458.28);
       INSERT INTO DE_MATERIAL (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 2, 1 + MOD(:x, :nMaterials), pointerName(:x / 13, :nPointers), 1, 1400, 133);
+      INSERT INTO DE_MATERIAL (NOM, NumberProduct, NumberElement, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 3, 1 + MOD(:x / 7, :nMaterials), pointerName(:x / 61, :nPointers), 2, 700, 96);
       INSERT INTO K_MATERIALF (NOM, NUMBERPRODUCT, NUMBERELEMENT, NUMBERLIST, KodMaterial, Karta, Kolvo, Cost, Note) VALUES (:nom, :p, 2, 1, :m, pointerName(:x / 17, :nPointers), 1, 120, NULL);
       INSERT INTO K_MATERIALF (NOM, NUMBERPRODUCT, NUMBERELEMENT, NUMBERLIST, KodMaterial, Karta, Kolvo, Cost, Note) VALUES (:nom, :p, 2, 2, 1 + MOD(:x / 3, :nMaterials), pointerName(:x / 19, :nPointers), 2, 420, NULL);
+      INSERT INTO K_MATERIALF (NOM, NUMBERPRODUCT, NUMBERELEMENT, NUMBERLIST, KodMaterial, Karta, Kolvo, Cost, Note) VALUES (:nom, :p, 2, 3, 1 + MOD(:x / 67, :nMaterials), pointerName(:x / 67, :nPointers), 1, 88, NULL);
+      INSERT INTO K_MATERIALF (NOM, NUMBERPRODUCT, NUMBERELEMENT, NUMBERLIST, KodMaterial, Karta, Kolvo, Cost, Note) VALUES (:nom, :p, 2, 4, 1 + MOD(:x / 71, :nMaterials), pointerName(:x / 71, :nPointers), 3, 61, NULL);
       INSERT INTO P_MATERIAL (NOM, NumberProduct, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, :m, pointerName(:x / 23, :nPointers), 4, 1400, 434.70);
       INSERT INTO P_MATERIAL (NOM, NumberProduct, KodMaterial, Karta, Kolvo, LengthMat, Cost) VALUES (:nom, :p, 1 + MOD(:x / 5, :nMaterials), pointerName(:x / 29, :nPointers), 1, 700, 100);
       p = p + 1;
