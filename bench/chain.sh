@@ -197,7 +197,7 @@ for scale in "${scales[@]}"; do
             split(line, parts, ": "); sql = substr(line, length(parts[1]) + 3)
             runs = line; sub(/^[^,]*, [^,]*, /, "", runs); sub(/ runs,.*/, "", runs)
             printf "%10.2f s %8d runs  %-22s %s\n", seconds, runs, $2, substr(sql, 1, 110)
-        }' "$work/statements" | sort -rn | head -10
+        }' "$work/statements" | sort -rn | awk 'NR <= 10'
 done | tee "$results/chain-statements.txt"
 
 # The chart: each pack's total and the whole run, one bar per scale.
