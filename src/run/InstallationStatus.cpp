@@ -312,6 +312,14 @@ InstallationStatus readInstallationStatus() {
     if (!readLocations(status)) {
         return status;
     }
+    status.runUnderWay = runUnderWay();
+    if (!status.runUnderWay.empty()) {
+        // The run holds its databases and changes them as it goes: a look now would copy files half
+        // written, and say of each that another program holds it.
+        status.checks.push_back(noUnfinishedRun(status.runUnderWay));
+        status.checks.push_back(noRunUnderWay(status.runUnderWay));
+        return status;
+    }
     environment::PreFlightEnvironment machine;
     machine.lookOnly = true;
     const bool preFlight = environment::control_UpgradeFiles(machine);
@@ -325,9 +333,8 @@ InstallationStatus readInstallationStatus() {
     }
     detect(status);
     planPacks(status);
-    const std::string underWay = runUnderWay();
-    status.checks.push_back(noUnfinishedRun(underWay));
-    status.checks.push_back(noRunUnderWay(underWay));
+    status.checks.push_back(noUnfinishedRun({}));
+    status.checks.push_back(noRunUnderWay({}));
     status.checks.push_back({"set-complete", preFlight && (environment::Files712.file8 || converts712),
                              environment::Files712.file8 ? "the version-8 set is complete"
                              : converts712 ? "the version-8 set is incomplete; a run copies the 7.12 files first"

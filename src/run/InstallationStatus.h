@@ -45,6 +45,8 @@ struct InstallationStatus {
     std::vector<PreRunCheck> checks;
     // Messages the program would have shown while reading the installation.
     std::vector<std::string> messages;
+    // What holds the lock of a run under way; the databases are that run's own then, and are not read.
+    std::string runUnderWay;
 
     bool readable() const { return unreadable.empty(); }
     // A run would start and install the packs planned.

@@ -281,7 +281,7 @@ TEST(StatusCommand, AnInstallationThatCannotBeReadExitsWith2) {
 
 // While a run goes, its marker and backup are its own: status says that a run is under way (the
 // installation's lock, which the runs of every user take, is held) and advises nothing that would
-// touch them.
+// touch them. Nor does it read the databases, which the run holds and changes as it goes.
 TEST(StatusCommand, DuringARunItSaysARunIsUnderWayAndAdvisesNothing) {
     const testing_support::TestInstallation installation(run_testing::stampedSpec({8, 0, 3}));
     const auto& layout = installation.layout();
@@ -299,6 +299,15 @@ TEST(StatusCommand, DuringARunItSaysARunIsUnderWayAndAdvisesNothing) {
     EXPECT_EQ(result.out.find("--restore"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("--resume"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("did not finish"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("not read: a run is under way"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(installation.database("Base")), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Packs a run would install"), std::string::npos) << result.out;
+
+    const CommandResult json = run_testing::runHeadlessCommand(layout, {"status", "--json"});
+    EXPECT_EQ(json.status, 1) << json.out << json.err;
+    EXPECT_NE(json.out.find("\"runUnderWay\":\"" + layout.dataRoot + "zuruzod-upgrade.lock\",\"databases\":[]"),
+              std::string::npos)
+        << json.out;
 }
 
 namespace {

@@ -99,7 +99,8 @@ void printJson(std::ostream& out, const run::InstallationStatus& status) {
     out << "{\"readable\":" << boolean(status.readable()) << ",\"unreadable\":" << quoted(status.unreadable)
         << ",\"installation\":{\"number\":" << status.installationNumber
         << ",\"databaseUser\":" << quoted(status.databaseUser) << ",\"programFolder\":" << quoted(status.programFolder)
-        << ",\"dataFolder\":" << quoted(status.dataFolder) << "},\"databases\":[";
+        << ",\"dataFolder\":" << quoted(status.dataFolder) << "},\"runUnderWay\":" << quoted(status.runUnderWay)
+        << ",\"databases\":[";
     List databases(out);
     for (const auto& database : status.databases) {
         printDatabaseJson(databases.item(), database);
@@ -169,10 +170,16 @@ void printText(std::ostream& out, const run::InstallationStatus& status) {
     }
     out << "\nProgram folder: " << status.programFolder << "\nData folder:    " << status.dataFolder
         << "\n\nDatabases:\n";
+    if (!status.runUnderWay.empty()) {
+        out << "  not read: a run is under way and they are its own until it ends; ask again then\n";
+    }
     for (const auto& database : status.databases) {
         printDatabaseText(out, database);
     }
     out << "\nThe program's verdict:\n";
+    if (!status.runUnderWay.empty()) {
+        out << "  none while a run is under way\n";
+    }
     for (const auto& line : status.state.lines) {
         out << "  " << line << "\n";
     }
