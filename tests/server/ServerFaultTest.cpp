@@ -33,36 +33,37 @@ namespace {
 
 constexpr int kNumberFirm = 12;
 
-// Ends the user's attachments that have a writing transaction under way, and says whether there was
-// one. The run also keeps an idle attachment to each database while its packs run, and a read that
-// fails counts as a value not there: ending only those would pass unnoticed. Counted by the deletion
-// itself, as a run's attachment may be gone between a count and the deletion.
-bool endAttachmentsOf(engine::fb::Connection& admin, const std::string& user) {
+// Once one of the user's attachments has a writing transaction under way, ends it (or, with
+// `idleToo`, every attachment of the user: the run keeps an idle one to each database while its packs
+// run), and says how many went. Only a writing one counts as the moment, as a read that fails counts
+// as a value not there; counted by the deletion itself, as a run's attachment may be gone between a
+// count and the deletion.
+int endAttachmentsOf(engine::fb::Connection& admin, const std::string& user, bool idleToo) {
     engine::fb::Transaction transaction(admin, engine::fb::Transaction::writeParameters());
     engine::fb::Query end(transaction);
-    end.SQL = {"EXECUTE BLOCK (u VARCHAR(63) CHARACTER SET UTF8 = :p0) RETURNS (n INTEGER) AS",
-               "BEGIN",
-               "  DELETE FROM MON$ATTACHMENTS a WHERE a.MON$USER = :u AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS t",
-               "    WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID AND t.MON$READ_ONLY = 0);",
-               "  n = ROW_COUNT;",
-               "  SUSPEND;",
-               "END"};
-    end.Params = {user};
+    end.SQL = {
+        "EXECUTE BLOCK (u VARCHAR(63) CHARACTER SET UTF8 = :p0, idleToo INTEGER = :p1) RETURNS (n INTEGER) AS",
+        "BEGIN",
+        "  n = 0;",
+        "  IF (EXISTS (SELECT 1 FROM MON$ATTACHMENTS a JOIN MON$TRANSACTIONS t",
+        "      ON t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID WHERE a.MON$USER = :u AND t.MON$READ_ONLY = 0)) THEN",
+        "  BEGIN",
+        "    DELETE FROM MON$ATTACHMENTS a WHERE a.MON$USER = :u AND (:idleToo = 1 OR EXISTS (SELECT 1",
+        "      FROM MON$TRANSACTIONS t WHERE t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID AND t.MON$READ_ONLY = 0));",
+        "    n = ROW_COUNT;",
+        "  END",
+        "  SUSPEND;",
+        "END"};
+    end.Params = {user, std::int64_t{idleToo ? 1 : 0}};
     end.open();
-    const bool ended = end.fieldAsInteger(0) > 0;
+    const int ended = static_cast<int>(end.fieldAsInteger(0));
     end.close();
     transaction.commit();
     return ended;
 }
 
-TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
-    if (server_testing::environmentValue("ZURUZOD_TEST_SERVER").empty()) {
-        GTEST_SKIP() << server_testing::kNoServer;
-    }
-    const std::string password = server_testing::sysdbaPassword();
-    ASSERT_FALSE(password.empty()) << "ZURUZOD_TEST_SERVER is set but no SYSDBA password is given";
-    server_testing::AccountLock accountLock;
-
+// The run's attachment that writes goes, or with it the idle one the run keeps to the database.
+void serverLetsTheRunGo(const std::string& password, bool idleToo) {
     testing_support::TempDir dir;
     tools::InstallationSpec spec;
     spec.root = dir.path();
@@ -88,19 +89,19 @@ TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
     ASSERT_TRUE(run.started());
     // Once the backup is taken and a pack has begun, the first attachment of the run to the
     // server Orders database is ended.
-    bool ended = false;
-    while (!ended && !run.waitFor(std::chrono::milliseconds(20))) {
+    int ended = 0;
+    while (ended == 0 && !run.waitFor(std::chrono::milliseconds(20))) {
         std::string said;
         platform::readWholeFile(out, said);
         if (said.find("Начало установки Service Pack") != std::string::npos) {
-            ended = endAttachmentsOf(admin, user);
+            ended = endAttachmentsOf(admin, user, idleToo);
         }
     }
     const std::optional<int> raw = run.waitFor(std::chrono::minutes(5));
     admin.close();
     std::string said;
     platform::readWholeFile(out, said);
-    ASSERT_TRUE(ended) << said;
+    ASSERT_GE(ended, idleToo ? 2 : 1) << said;
     ASSERT_TRUE(raw.has_value()) << said;
 
     EXPECT_EQ(WIFEXITED(*raw) ? WEXITSTATUS(*raw) : -2, 1) << said;
@@ -135,6 +136,19 @@ TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
     engine::fb::Connection cleanUp;
     cleanUp.attach("localhost:" + serverOrders, {"user_name=SYSDBA", "password=" + password});
     server_testing::executeOn(cleanUp, "DROP USER \"" + user + "\"");
+}
+
+TEST(ServerFaultTest, TheServerLettingTheRunGoInAPackLosesNothing) {
+    if (server_testing::environmentValue("ZURUZOD_TEST_SERVER").empty()) {
+        GTEST_SKIP() << server_testing::kNoServer;
+    }
+    const std::string password = server_testing::sysdbaPassword();
+    ASSERT_FALSE(password.empty()) << "ZURUZOD_TEST_SERVER is set but no SYSDBA password is given";
+    server_testing::AccountLock accountLock;
+    for (const bool idleToo : {false, true}) {
+        SCOPED_TRACE(idleToo ? "every attachment of the run, the idle one too" : "the attachment that writes");
+        serverLetsTheRunGo(password, idleToo);
+    }
 }
 
 // Parameter sets gathered for a server travel many to a block; the server ending the attachment while
