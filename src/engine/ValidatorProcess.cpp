@@ -1,6 +1,7 @@
 #include "engine/DatabaseValidation.h"
 
 #include "engine/InstallationLogin.h"
+#include "engine/TextLines.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
 #include "platform/StepBoundary.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -35,17 +37,33 @@ std::string validatorPath() {
     return platform::textOf(self.parent_path() / kValidatorName);
 }
 
-// A minute, and a second more for every 16 MiB: validation reads some 400 MiB a second from the
-// cache, so the limit leaves room for a slow disk many times over and still ends a hang.
-std::chrono::seconds timeLimitFor(const std::string& path) {
-    if (const char* text = std::getenv(platform::switches::kValidationSeconds)) {
+// The installation's login lines as the validator reads them on its input: no password shows in the
+// process list.
+std::string loginInput() {
+    std::string input;
+    for (const auto& line : installationLoginLines()) {
+        input += line + "\n";
+    }
+    return input;
+}
+
+// A whole number of seconds from 1 up that the environment sets; none when it sets none.
+std::optional<std::chrono::seconds> secondsSetIn(const char* variable) {
+    if (const char* text = std::getenv(variable)) {
         unsigned seconds = 0;
         const auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
         if (error == std::errc() && *end == '\0' && seconds > 0) {
             return std::chrono::seconds(seconds);
         }
     }
-    return std::chrono::seconds(60 + platform::fileSize(path) / (16u << 20));
+    return std::nullopt;
+}
+
+// A minute, and a second more for every 16 MiB: validation reads some 400 MiB a second from the
+// cache, so the limit leaves room for a slow disk many times over and still ends a hang.
+std::chrono::seconds timeLimitFor(const std::string& path) {
+    return secondsSetIn(platform::switches::kValidationSeconds)
+        .value_or(std::chrono::seconds(60 + platform::fileSize(path) / (16u << 20)));
 }
 
 std::string oneLine(std::string text) {
@@ -132,44 +150,15 @@ Validation validationFromText(const std::string& path, const std::string& answer
 }
 
 std::chrono::seconds answerLimit() {
-    if (const char* text = std::getenv(platform::switches::kAnswerSeconds)) {
-        unsigned seconds = 0;
-        const auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
-        if (error == std::errc() && *end == '\0' && seconds > 0) {
-            return std::chrono::seconds(seconds);
-        }
-    }
-    return std::chrono::seconds(20);
+    return secondsSetIn(platform::switches::kAnswerSeconds).value_or(std::chrono::seconds(20));
 }
-
-namespace {
-
-// The validator's lines, one for each database it got to, in their order.
-std::vector<std::string> answerLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : output) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    return lines;
-}
-
-} // namespace
 
 Answer databaseAnswers(const std::string& path, const std::function<bool()>& whileWaiting) {
     return databasesAnswer({path}, whileWaiting).front();
 }
 
 std::vector<Answer> databasesAnswer(const std::vector<std::string>& paths, const std::function<bool()>& whileWaiting) {
-    std::string loginLines;
-    for (const auto& line : installationLoginLines()) {
-        loginLines += line + "\n";
-    }
+    const std::string loginLines = loginInput();
     std::vector<Answer> answers(paths.size(), Answer::Unknown);
     size_t next = 0;
     while (next < paths.size()) {
@@ -182,7 +171,7 @@ std::vector<Answer> databasesAnswer(const std::vector<std::string>& paths, const
         const platform::ChildEnding ending =
             platform::runChild(validatorPath(), arguments, loginLines, limit, whileWaiting);
         size_t at = next;
-        for (const auto& line : answerLines(ending.output)) {
+        for (const auto& line : splitLines(ending.output)) {
             if (at == paths.size() || (line != kAnsweredLine && line != kSilentLine)) {
                 break;
             }
@@ -213,10 +202,7 @@ std::string silenceText() {
 }
 
 Validation validateDatabase(const std::string& path) {
-    std::string loginLines;
-    for (const auto& line : installationLoginLines()) {
-        loginLines += line + "\n";
-    }
+    const std::string loginLines = loginInput();
     if (platform::stopRequested()) {
         return stopped(path);
     }
